@@ -1,0 +1,449 @@
+#include <gtest/gtest.h>
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <QCoreApplication>
+
+#include <memory>
+
+#include "net/app_error.h"
+#include "net/tsock.h"
+#include "net/wire.h"
+#include "support/pump.h"
+
+using namespace quillax;
+using quillax::test::pumpFor;
+using quillax::test::pumpUntil;
+
+namespace {
+
+struct InfoLog {
+  std::vector<std::pair<TSocketInfo, std::string>> lines;
+  TNotifyInfoEvent handler() {
+    return [this](TSock*, TSocketInfo c, const std::string& m) { lines.emplace_back(c, m); };
+  }
+  int count(const std::string& text) const {
+    int n = 0;
+    for (const auto& l : lines) n += l.second == text;
+    return n;
+  }
+  bool has(TSocketInfo c, const std::string& text) const {
+    for (const auto& l : lines)
+      if (l.first == c && l.second == text) return true;
+    return false;
+  }
+};
+
+// A listener on an ephemeral loopback port that accepts every connection.
+struct Server {
+  TSock listener;
+  std::vector<TSock*> accepted;
+  InfoLog info;
+  Server() {
+    listener.setPortName("0");
+    listener.OnInfo = info.handler();
+    listener.OnAccept = [this](TSock* s) {
+      TSock* n = nullptr;
+      if (s->Accept(n)) accepted.push_back(n);
+    };
+    listener.setListen(true);
+  }
+  std::string port() const { return std::to_string(listener.LocalPort()); }
+};
+
+std::unique_ptr<TSock> client(const std::string& port, InfoLog* info = nullptr) {
+  auto c = std::make_unique<TSock>();
+  c->setHostName("127.0.0.1");
+  c->setPortName(port);
+  if (info) c->OnInfo = info->handler();
+  return c;
+}
+
+// A port nobody listens on.
+std::string freePort(int type = SOCK_STREAM) {
+  int fd = ::socket(AF_INET, type, 0);
+  sockaddr_in sa{};
+  sa.sin_family = AF_INET;
+  sa.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  ::bind(fd, reinterpret_cast<sockaddr*>(&sa), sizeof sa);
+  socklen_t len = sizeof sa;
+  getsockname(fd, reinterpret_cast<sockaddr*>(&sa), &len);
+  ::close(fd);
+  return std::to_string(ntohs(sa.sin_port));
+}
+
+TEST(TSock, StartValues) {
+  TSock s;
+  EXPECT_EQ(s.SocketType(), stStream);
+  EXPECT_EQ(s.HostName(), "");
+  EXPECT_EQ(s.PortName(), "");
+  EXPECT_FALSE(s.Blocking());
+  EXPECT_FALSE(s.AutoAccept);
+  EXPECT_FALSE(s.Listen());
+  EXPECT_EQ(s.LineBreak, lbSmart);
+  EXPECT_EQ(s.BlockingTimeout, 0);
+  EXPECT_FALSE(s.Connected());
+  EXPECT_EQ(s.Handle(), -1);
+  EXPECT_EQ(s.Tag, 0);
+}
+
+TEST(TSock, ListenAcceptConnectSendReceive) {
+  Server server;
+  EXPECT_TRUE(server.info.has(siListen, "Listening Started"));
+  InfoLog serverSide;
+  std::string got;
+  server.listener.OnInfo = serverSide.handler();
+  server.listener.OnRead = [&](TSock* s, int) { got += s->Receive(); };
+
+  InfoLog ci;
+  bool connected = false;
+  auto c = client(server.port(), &ci);
+  c->OnConnect = [&](TSock*) { connected = true; };
+  EXPECT_FALSE(c->Open());  // non-blocking: completion comes later
+  EXPECT_TRUE(ci.has(siLookup, "Lookup Of Host 127.0.0.1"));
+  EXPECT_TRUE(ci.has(siLookup, "Lookup Of Port " + server.port()));
+  ASSERT_TRUE(pumpUntil([&] { return connected && server.accepted.size() == 1; }));
+  EXPECT_TRUE(c->Connected());
+  EXPECT_TRUE(ci.has(siConnect, "Non-Blocking Socket Connected"));
+
+  // The accepted socket takes the listener's handlers and reports the two
+  // settings that have no effect on a connected socket, in that order.
+  TSock* a = server.accepted[0];
+  EXPECT_TRUE(a->Connected());
+  EXPECT_EQ(a->HostName(), "127.0.0.1");
+  EXPECT_EQ(a->PortName(), "0");
+  EXPECT_TRUE(serverSide.has(siAccept, "Created New TSock Structure"));
+  auto pos = [&](const std::string& t) {
+    for (std::size_t i = 0; i < serverSide.lines.size(); ++i)
+      if (serverSide.lines[i].second == t) return static_cast<int>(i);
+    return -1;
+  };
+  EXPECT_LT(pos("Setting PortName While Connected Has No Effect"),
+            pos("Setting HostName While Connected Has No Effect"));
+
+  c->Send("hello");
+  ASSERT_TRUE(pumpUntil([&] { return got == "hello"; }));
+  EXPECT_TRUE(serverSide.has(siReceive, "Non-Blocking Incoming Data"));
+
+  std::string back;
+  c->OnRead = [&](TSock* s, int) { back += s->Receive(); };
+  a->Send(std::string("x\xFFy", 3));
+  ASSERT_TRUE(pumpUntil([&] { return back.size() == 3; }));
+  EXPECT_EQ(back, std::string("x\xFFy", 3));
+
+  // Open on a socket that already has a handle changes nothing.
+  int fd = c->Handle();
+  EXPECT_TRUE(c->Open());
+  EXPECT_EQ(c->Handle(), fd);
+}
+
+TEST(TSock, SplitMessageArrivesInTwoReadsAndIsJoinedByTheFramer) {
+  Server server;
+  std::vector<int> counts;
+  std::vector<std::string> chunks, queue;
+  wire::Framer framer;
+  server.listener.OnRead = [&](TSock* s, int count) {
+    counts.push_back(count);
+    std::string bytes = s->Receive();
+    chunks.push_back(bytes);
+    framer.feed(bytes, queue);
+  };
+  auto c = client(server.port());
+  c->Open();
+  ASSERT_TRUE(pumpUntil([&] { return c->Connected() && !server.accepted.empty(); }));
+  c->Send("CMD_chat+1+hel");
+  ASSERT_TRUE(pumpUntil([&] { return chunks.size() == 1; }));
+  EXPECT_TRUE(queue.empty());
+  c->Send(wire::frame("lo|clBlack") + wire::frame("CMD_throw+1+"));
+  ASSERT_TRUE(pumpUntil([&] { return queue.size() == 2; }));
+  EXPECT_EQ(chunks[1], "lo|clBlack\xFF" "CMD_throw+1+\xFF");
+  EXPECT_EQ(counts, (std::vector<int>{14, 24}));
+  EXPECT_EQ(queue, (std::vector<std::string>{"CMD_chat+1+hello|clBlack", "CMD_throw+1+"}));
+}
+
+TEST(TSock, UnreadBytesStayBufferedAndSurviveClose) {
+  Server server;
+  std::vector<int> counts;
+  server.listener.OnRead = [&](TSock*, int count) { counts.push_back(count); };
+  auto c = client(server.port());
+  c->Open();
+  ASSERT_TRUE(pumpUntil([&] { return c->Connected() && !server.accepted.empty(); }));
+  c->Send("abc");
+  ASSERT_TRUE(pumpUntil([&] { return counts.size() == 1; }));
+  c->Send("de");
+  ASSERT_TRUE(pumpUntil([&] { return counts.size() == 2; }));
+  EXPECT_EQ(counts, (std::vector<int>{3, 5}));  // the larger count, bytes still buffered
+
+  TSock* a = server.accepted[0];
+  a->Close();
+  EXPECT_EQ(a->Handle(), -1);
+  EXPECT_EQ(a->ReceiveCount(2), "ab");
+  EXPECT_EQ(a->Receive(), "cde");
+  try {
+    a->Receive();
+    FAIL() << "nothing buffered and no handle";
+  } catch (const ESockException& e) {
+    EXPECT_STREQ(e.what(), "Receive - Socket Not Connected");
+  }
+}
+
+TEST(TSock, TakenPortThenAlreadyInUse) {
+  Server server;
+  TSock second;
+  second.setPortName(server.port());
+  InfoLog info;
+  second.OnInfo = info.handler();
+  for (const char* expected : {"Listen - Error Binding Socket", "Listen - Socket Already In Use"}) {
+    try {
+      second.setListen(true);
+      FAIL() << "expected " << expected;
+    } catch (const ESockException& e) {
+      EXPECT_STREQ(e.what(), expected);
+    }
+    EXPECT_FALSE(second.Listen());
+  }
+  pumpFor(50);  // a failed listener must not spin on readiness
+  EXPECT_FALSE(info.has(siListen, "Listening Started"));
+}
+
+TEST(TSock, RefusedConnectionIsAnErrorNotAClose) {
+  InfoLog ci;
+  bool connected = false, disconnected = false;
+  auto c = client(freePort(), &ci);
+  c->OnConnect = [&](TSock*) { connected = true; };
+  c->OnDisconnect = [&](TSock*) { disconnected = true; };
+  c->Open();
+  ASSERT_TRUE(pumpUntil([&] { return ci.has(siError, "Error #10061 (WSAECONNREFUSED)"); }));
+  pumpFor(50);
+  EXPECT_FALSE(c->Connected());
+  EXPECT_FALSE(connected);
+  EXPECT_FALSE(disconnected);
+  EXPECT_EQ(ci.count("Socket Closed"), 0);
+  EXPECT_EQ(ci.count("Error #10061 (WSAECONNREFUSED)"), 1);
+}
+
+TEST(TSock, DisconnectSeenTwiceAsSocketClosedWhenTheHandlerCloses) {
+  Server server;
+  InfoLog serverInfo;
+  int disconnects = 0;
+  server.listener.OnInfo = serverInfo.handler();
+  server.listener.OnDisconnect = [&](TSock* s) {
+    ++disconnects;
+    s->Close();  // what the host does
+  };
+  auto c = client(server.port());
+  c->Open();
+  ASSERT_TRUE(pumpUntil([&] { return c->Connected() && !server.accepted.empty(); }));
+  serverInfo.lines.clear();
+  c->Close();
+  ASSERT_TRUE(pumpUntil([&] { return disconnects == 1; }));
+  pumpFor(20);
+  EXPECT_EQ(serverInfo.count("Socket Closed"), 2);
+  EXPECT_EQ(disconnects, 1);
+  EXPECT_EQ(server.accepted[0]->Handle(), -1);
+}
+
+TEST(TSock, HandlerMayDestroyTheSocketItServes) {
+  Server server;
+  bool gone = false;
+  server.listener.OnDisconnect = [&](TSock* s) {
+    delete s;
+    gone = true;
+  };
+  auto c = client(server.port());
+  c->Open();
+  ASSERT_TRUE(pumpUntil([&] { return c->Connected() && !server.accepted.empty(); }));
+  c->Send("bye");
+  c->Close();
+  ASSERT_TRUE(pumpUntil([&] { return gone; }));
+  pumpFor(20);
+}
+
+// A raw peer that accepts and then reads only when told to.
+struct SlowPeer {
+  int listenFd = -1, fd = -1;
+  std::string port;
+  SlowPeer() {
+    listenFd = ::socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in sa{};
+    sa.sin_family = AF_INET;
+    sa.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    int small = 4096;
+    setsockopt(listenFd, SOL_SOCKET, SO_RCVBUF, &small, sizeof small);
+    ::bind(listenFd, reinterpret_cast<sockaddr*>(&sa), sizeof sa);
+    ::listen(listenFd, 1);
+    socklen_t len = sizeof sa;
+    getsockname(listenFd, reinterpret_cast<sockaddr*>(&sa), &len);
+    port = std::to_string(ntohs(sa.sin_port));
+  }
+  void accept() { fd = ::accept(listenFd, nullptr, nullptr); }
+  std::string readSome() {
+    char buf[65536];
+    ssize_t n = ::recv(fd, buf, sizeof buf, MSG_DONTWAIT);
+    return n > 0 ? std::string(buf, static_cast<std::size_t>(n)) : std::string();
+  }
+  ~SlowPeer() {
+    if (fd != -1) ::close(fd);
+    ::close(listenFd);
+  }
+};
+
+TEST(TSock, PendingBytesKeepTheirOrderUnderASlowReader) {
+  SlowPeer peer;
+  auto c = client(peer.port);
+  c->Open();
+  ASSERT_TRUE(pumpUntil([&] { return c->Connected(); }));
+  peer.accept();
+
+  std::string expected;
+  bool sawPending = false;
+  for (int i = 0; i < 400; ++i) {
+    std::string chunk(5000, static_cast<char>('a' + i % 26));
+    chunk += std::to_string(i);
+    expected += chunk;
+    c->Send(chunk);
+    sawPending = sawPending || c->PendingSendBytes() > 0;
+  }
+  EXPECT_TRUE(sawPending) << "the reader was not slow enough to test anything";
+  std::string got;
+  ASSERT_TRUE(pumpUntil(
+      [&] {
+        got += peer.readSome();
+        return got.size() >= expected.size();
+      },
+      20000));
+  EXPECT_TRUE(got == expected);
+  EXPECT_EQ(c->PendingSendBytes(), 0u);
+}
+
+TEST(TSock, PeerThatNeverReadsIsDroppedOnceTheSendBufferPassesTheLimit) {
+  SlowPeer peer;
+  InfoLog ci;
+  bool disconnected = false;
+  auto c = client(peer.port, &ci);
+  c->OnDisconnect = [&](TSock*) { disconnected = true; };
+  c->Open();
+  ASSERT_TRUE(pumpUntil([&] { return c->Connected(); }));
+  peer.accept();
+  std::string chunk(64 * 1024, 'z');
+  std::size_t maxPending = 0;
+  for (int i = 0; i < 1024 && c->Handle() != -1 && !disconnected; ++i) {
+    c->Send(chunk);
+    maxPending = std::max(maxPending, c->PendingSendBytes());
+    QCoreApplication::processEvents();
+  }
+  ASSERT_TRUE(pumpUntil([&] { return disconnected; }));
+  EXPECT_LE(maxPending, TSock::kMaxUnsentBytes + chunk.size());
+  EXPECT_EQ(c->Handle(), -1);
+  EXPECT_EQ(ci.count("Socket Closed"), 1);
+}
+
+TEST(TSock, OperationErrorsTable) {
+  auto expectError = [](const std::function<void()>& op, const char* text) {
+    try {
+      op();
+      ADD_FAILURE() << "no error, expected " << text;
+    } catch (const ESockException& e) {
+      EXPECT_STREQ(e.what(), text);
+    }
+  };
+  TSock idle;
+  expectError([&] { idle.Send("x"); }, "Send - Socket Not Connected");
+  expectError([&] { idle.Receive(); }, "Receive - Socket Not Connected");
+  TSock* out = nullptr;
+  expectError([&] { idle.Accept(out); }, "Accept - Socket Not In Listening Mode");
+  expectError([&] { idle.LookupPort("no-such-service-here"); },
+              "Port Lookup - Could Not Find Service Entry");
+
+  Server server;
+  expectError([&] { server.listener.Send("x"); }, "Send - Cannot Send On A Listener Socket");
+  expectError([&] { server.listener.Receive(); },
+              "Receive - Cannot Receive On A Listener Socket");
+  expectError([&] { server.listener.setSocketType(stDatagram); },
+              "SocketType - Can't Assign Socket Type While Listening");
+
+  TSock dgram;
+  dgram.setSocketType(stDatagram);
+  expectError([&] { dgram.setListen(true); }, "Listen - Cannot Listen On A Datagram Socket");
+
+  TSock raising;
+  raising.OnInfo = [](TSock*, TSocketInfo, const std::string&) { throw std::runtime_error("x"); };
+  expectError([&] { raising.LookupHost("127.0.0.1"); }, "Error here");
+}
+
+TEST(TSock, ListeningStopsWithoutASocketClosedReport) {
+  Server server;
+  server.info.lines.clear();
+  server.listener.setListen(false);
+  EXPECT_EQ(server.info.count("Socket Closed"), 0);
+  EXPECT_TRUE(server.info.has(siListen, "Listening Stopped"));
+  EXPECT_EQ(server.listener.Handle(), -1);
+}
+
+TEST(TSock, LookupsAndErrorNames) {
+  TSock s;
+  EXPECT_EQ(s.LookupHost("127.0.0.1"), htonl(INADDR_LOOPBACK));
+  EXPECT_EQ(s.LookupPort("7772"), htons(7772));
+  EXPECT_EQ(s.LookupHost("LOCALHOST"), htonl(INADDR_LOOPBACK));
+  EXPECT_EQ(s.LookupHost("localhost"), htonl(INADDR_LOOPBACK));  // from the cache
+  struct {
+    int code;
+    const char* name;
+  } names[] = {{10004, "WSAEINTR"},         {10035, "WSAEWOULDBLOCK"},
+               {10061, "WSAECONNREFUSED"},  {10071, "WSAEREMOTE"},
+               {10093, "WSANOTINITIALISED"}, {10101, "WSAEDISCON"},
+               {11001, "WSAHOST_NOT_FOUND"}, {11004, "WSANO_DATA"},
+               {10000, "UNKNOWN ERROR"},    {10072, "UNKNOWN ERROR"},
+               {0, "UNKNOWN ERROR"}};
+  for (const auto& n : names) EXPECT_EQ(ErrorName(n.code), n.name) << n.code;
+  EXPECT_EQ(WsaErrorFromErrno(ECONNREFUSED), 10061);
+  EXPECT_EQ(WsaErrorFromErrno(ECONNRESET), 10054);
+  EXPECT_EQ(WsaErrorFromErrno(ETIMEDOUT), 10060);
+}
+
+TEST(TSock, DatagramSocketSendsToItsOwnPortAndReceives) {
+  TSock d;
+  d.setSocketType(stDatagram);
+  d.setPortName(freePort(SOCK_DGRAM));
+  InfoLog di;
+  d.OnInfo = di.handler();
+  std::string received, from;
+  d.OnRead = [&](TSock* s, int count) {
+    EXPECT_EQ(count, 0);  // datagrams are not buffered before the owner asks
+    received = s->ReceiveDatagram(from);
+  };
+  ASSERT_TRUE(d.Open());
+  EXPECT_TRUE(di.has(siConnect, "Datagram Socket Connected"));
+  d.SendDatagram("hi", "127.0.0.1");
+  ASSERT_TRUE(pumpUntil([&] { return received == "hi"; }));
+  EXPECT_EQ(from, "127.0.0.1");
+
+  TSock stream;
+  stream.setHostName("127.0.0.1");
+  EXPECT_THROW(stream.SendDatagram("x", "127.0.0.1"), ESockException);
+}
+
+TEST(AppError, EscapedHandlerErrorIsReportedAndTheLoopGoesOn) {
+  std::vector<std::string> reported;
+  auto previous = setAppErrorHandler([&](const std::string& m) { reported.push_back(m); });
+  Server server;
+  int reads = 0;
+  server.listener.OnRead = [&](TSock* s, int) {
+    s->Receive();
+    if (++reads == 1) throw ESockException("boom");
+  };
+  auto c = client(server.port());
+  c->Open();
+  ASSERT_TRUE(pumpUntil([&] { return c->Connected() && !server.accepted.empty(); }));
+  c->Send("1");
+  ASSERT_TRUE(pumpUntil([&] { return reads == 1; }));
+  c->Send("2");
+  ASSERT_TRUE(pumpUntil([&] { return reads == 2; }));
+  EXPECT_EQ(reported, (std::vector<std::string>{"boom"}));
+  setAppErrorHandler(previous);
+}
+
+}  // namespace
