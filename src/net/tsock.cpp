@@ -95,6 +95,15 @@ HostCache& hostCache() {
   return cache;
 }
 
+// Handlers are called through a copy: a handler may destroy the TSock that
+// holds it, and with it the std::function that is running.
+template <class Fn, class... Args>
+void fire(const Fn& handler, Args... args) {
+  if (!handler) return;
+  Fn copy = handler;
+  copy(args...);
+}
+
 bool startsWithDigit(const std::string& s) {
   return !s.empty() && s[0] >= '0' && s[0] <= '9';
 }
@@ -147,7 +156,7 @@ class TSockThread : public QThread {
  protected:
   void run() override {
     guarded([&] {
-      if (listener_ && listener_->OnAutoAccept) listener_->OnAutoAccept(listener_, newSock_);
+      if (listener_ && listener_->OnAutoAccept) fire(listener_->OnAutoAccept, listener_.data(), newSock_);
     });
   }
 
@@ -171,7 +180,7 @@ TSock::~TSock() {
 void TSock::info(TSocketInfo category, const std::string& text) {
   if (!OnInfo) return;
   try {
-    OnInfo(this, category, text);
+    fire(OnInfo, this, category, text);
   } catch (...) {
     throw ESockException("Error here");
   }
@@ -286,7 +295,7 @@ void TSock::handle(Event event, int wsaError) {
       case Event::Read: {
         if (socketType_ == stDatagram) {
           datagramArmed_ = false;
-          if (OnRead) OnRead(this, static_cast<int>(receiveBuffer_.size()));
+          fire(OnRead, this, static_cast<int>(receiveBuffer_.size()));
           return;
         }
         ssize_t got = ::recv(fd_, scratch_.get(), kReadChunk, 0);
@@ -305,14 +314,14 @@ void TSock::handle(Event event, int wsaError) {
         }
         if (got > 0) receiveBuffer_.append(scratch_.get(), static_cast<std::size_t>(got));
         info(siReceive, "Non-Blocking Incoming Data");
-        if (self && OnRead) OnRead(this, static_cast<int>(receiveBuffer_.size()));
+        if (self) fire(OnRead, this, static_cast<int>(receiveBuffer_.size()));
         return;
       }
       case Event::Write:
         if (!sendBuffer_.empty()) Send({});
         if (!self) return;
         info(siSend, "Non-Blocking Outgoing Data");
-        if (self && OnWrite) OnWrite(this);
+        if (self) fire(OnWrite, this);
         return;
       case Event::Accept:
         if (AutoAccept && OnAutoAccept) {
@@ -326,19 +335,19 @@ void TSock::handle(Event event, int wsaError) {
           if (blocking_) {
             (new TSockThread(this, newSock))->start();
           } else {
-            OnAutoAccept(this, newSock);
+            fire(OnAutoAccept, this, newSock);
           }
           return;
         }
         // Like the readiness message it imitates, the next accept event
         // comes only after somebody has called Accept.
         acceptArmed_ = false;
-        if (OnAccept) OnAccept(this);
+        fire(OnAccept, this);
         return;
       case Event::Connect:
         connected_ = true;
         info(siConnect, "Non-Blocking Socket Connected");
-        if (self && OnConnect) OnConnect(this);
+        if (self) fire(OnConnect, this);
         return;
       case Event::Close:
         handleClose();
@@ -357,7 +366,7 @@ void TSock::handle(Event event, int wsaError) {
 
 void TSock::handleClose() {
   QPointer<TSock> self(this);
-  if (OnDisconnect) OnDisconnect(this);
+  fire(OnDisconnect, this);
   if (self) Close();
 }
 
@@ -412,7 +421,7 @@ bool TSock::Open() {
     } else if (::connect(fd_, reinterpret_cast<sockaddr*>(&sa), sizeof sa) == 0) {
       connected_ = true;
       info(siConnect, "Blocking Socket Connected");
-      if (OnConnect) OnConnect(this);
+      fire(OnConnect, this);
     } else {
       info(siClose, "Blocking Socket Can't Connect");
       Close();
@@ -420,7 +429,7 @@ bool TSock::Open() {
   } else if (::bind(fd_, reinterpret_cast<sockaddr*>(&sa), sizeof sa) == 0) {
     connected_ = true;
     info(siConnect, "Datagram Socket Connected");
-    if (OnConnect) OnConnect(this);
+    fire(OnConnect, this);
   }
   return connected_;
 }
@@ -515,7 +524,7 @@ std::string TSock::ReceiveCount(int n) {
       info(siClose, "Socket Disconnected On Receive");
       QPointer<TSock> self(this);
       Close();
-      if (self && OnDisconnect) OnDisconnect(this);
+      if (self) fire(OnDisconnect, this);
       if (!self) return {};
     } else {
       receiveBuffer_.append(scratch_.get(), static_cast<std::size_t>(got));

@@ -298,17 +298,24 @@ TEST(TSock, PendingBytesKeepTheirOrderUnderASlowReader) {
   ASSERT_TRUE(pumpUntil([&] { return c->Connected(); }));
   peer.accept();
 
-  std::string expected;
+  // The reader takes a little now and then while the writer keeps sending,
+  // so new bytes keep landing behind pending ones (below the drop limit).
+  std::string expected, got;
   bool sawPending = false;
-  for (int i = 0; i < 400; ++i) {
+  for (int i = 0; i < 2000; ++i) {
     std::string chunk(5000, static_cast<char>('a' + i % 26));
     chunk += std::to_string(i);
     expected += chunk;
     c->Send(chunk);
     sawPending = sawPending || c->PendingSendBytes() > 0;
+    if (c->PendingSendBytes() > TSock::kMaxUnsentBytes / 4) {
+      while (c->PendingSendBytes() > TSock::kMaxUnsentBytes / 8) {
+        got += peer.readSome();
+        QCoreApplication::processEvents();
+      }
+    }
   }
   EXPECT_TRUE(sawPending) << "the reader was not slow enough to test anything";
-  std::string got;
   ASSERT_TRUE(pumpUntil(
       [&] {
         got += peer.readSome();
@@ -374,12 +381,13 @@ TEST(TSock, OperationErrorsTable) {
   expectError([&] { raising.LookupHost("127.0.0.1"); }, "Error here");
 }
 
-TEST(TSock, ListeningStopsWithoutASocketClosedReport) {
+TEST(TSock, StoppingAListenerClosesItThenReportsListeningStopped) {
   Server server;
   server.info.lines.clear();
   server.listener.setListen(false);
-  EXPECT_EQ(server.info.count("Socket Closed"), 0);
-  EXPECT_TRUE(server.info.has(siListen, "Listening Stopped"));
+  ASSERT_EQ(server.info.lines.size(), 2u);
+  EXPECT_EQ(server.info.lines[0], std::make_pair(siClose, std::string("Socket Closed")));
+  EXPECT_EQ(server.info.lines[1], std::make_pair(siListen, std::string("Listening Stopped")));
   EXPECT_EQ(server.listener.Handle(), -1);
 }
 

@@ -120,8 +120,11 @@ TEST(Fields, ListsWithTheAtRule) {
   }
   EXPECT_EQ(seen, (std::vector<std::string>{"1Ann0", "3Bob1"}));
 
+  // An empty list still shows one group, whose first field is not a number.
   FieldReader empty("");
   empty.beginList();
+  ASSERT_TRUE(empty.moreInList());
+  EXPECT_FALSE(empty.number());
   EXPECT_FALSE(empty.moreInList());
 
   // A list that ends in a stray "+" yields a last group whose first field is
