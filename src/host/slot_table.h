@@ -1,0 +1,95 @@
+#pragma once
+// The host's whole record of one match: a fixed table of player slots and a
+// handful of host-wide values. Plain data; TServer and the turn flow change
+// it on the event-loop thread only.
+#include <array>
+#include <cstdint>
+#include <string>
+
+#include "net/wire.h"
+
+namespace quillax {
+
+class TSock;
+
+inline constexpr int kSlotCount = 9;   // slot numbers 1..9 are given out
+inline constexpr int kSeatCount = 4;   // slots 1..4 play, 5..9 watch
+inline constexpr int kCategories = 10;
+inline constexpr int kDice = 10;
+inline constexpr int kMaxWords = 200;
+inline constexpr int kMaxWordLength = 9;
+
+struct Die {
+  std::int32_t letter = 0;  // letter code 0..26
+  std::int32_t used = 0;    // scratch for one submission
+};
+
+struct Potential {
+  std::int32_t score = 0;
+  std::int32_t qualifying = 0;
+};
+
+struct PlayerSlot {
+  std::string name;
+  bool inUse = false;
+  TSock* connection = nullptr;  // owned by Sock1; null when none
+  wire::Framer carry;           // bytes after the last terminator
+  int queued = 0;               // messages of this connection in receivedlist
+  std::int32_t total = 0;
+  bool justWatching = false;
+  std::string defaultName;      // "Rezu", "Klock", "Kling" for seats 2..4
+  std::array<std::int32_t, kCategories> boxes{};  // -1 while not filled
+  std::int32_t bonus = 0;
+  std::string pendingWord;      // "+"-led die positions a computer will submit
+  std::int32_t throwNumber = 0;
+  std::int32_t wordCount = 0;
+  std::array<Die, kDice> dice{};
+  std::array<Potential, kCategories> potentials{};
+  std::array<std::string, kMaxWords> words{};
+  bool chosenThisRound = false;
+
+  PlayerSlot() { boxes.fill(-1); }
+};
+
+// Slots indexed 1..9 as on the wire; entry 10 exists only to refuse a tenth
+// connection, entry 0 is never used.
+class SlotTable {
+ public:
+  SlotTable();
+  PlayerSlot& operator[](int n) { return slots_.at(static_cast<std::size_t>(n)); }
+  const PlayerSlot& operator[](int n) const { return slots_.at(static_cast<std::size_t>(n)); }
+  static bool isSlot(int n) { return n >= 1 && n <= kSlotCount; }
+  static bool isSeat(int n) { return n >= 1 && n <= kSeatCount; }
+
+ private:
+  std::array<PlayerSlot, kSlotCount + 2> slots_;
+};
+
+// Turn clock phases.
+enum TimerPhase : int {
+  kPhaseNone = 0,
+  kPhaseTurn = 1,       // turn running
+  kPhaseWait = 2,       // waiting before the next turn
+  kPhaseChoose = 3,     // choosing a category
+  kPhaseGetReady = 4,   // getting ready
+  kPhaseFinish = 5,     // finishing the round
+};
+
+struct HostState {
+  bool matchRunning = false;
+  int slotsHandedOut = 0;   // highest slot ever given out; never shrinks
+  int newcomerSlot = 0;
+  int currentPlayer = 0;    // 1 throughout simultaneous play
+  int countdown = 0;        // seconds left in the timer phase
+  int seatCount = kSeatCount;
+  int chooser = 0;
+  int turnSeconds = 0;
+  int round = 0;
+  bool computerPlayers = false;
+  std::string computerPlayersText = "0";  // as the starting request had it
+  bool simultaneous = false;
+  int timerPhase = kPhaseNone;            // timer1's tag
+  std::array<std::array<int, kDice>, 3> letterTable{};  // roll r, die d
+};
+
+}  // namespace quillax
