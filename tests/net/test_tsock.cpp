@@ -434,6 +434,58 @@ TEST(TSock, DatagramSocketSendsToItsOwnPortAndReceives) {
   EXPECT_THROW(stream.SendDatagram("x", "127.0.0.1"), ESockException);
 }
 
+TEST(TSock, BlockingModeConnectsSendsAndWaitsForData) {
+  Server server;
+  std::string got;
+  server.listener.OnRead = [&](TSock* s, int) { got += s->Receive(); };
+  InfoLog ci;
+  auto c = client(server.port(), &ci);
+  c->setBlocking(true);
+  c->BlockingTimeout = 5;
+  ASSERT_TRUE(c->Open());
+  EXPECT_TRUE(ci.has(siConnect, "Blocking Socket Connected"));
+  c->Send("ping");
+  EXPECT_TRUE(ci.has(siSend, "Blocking Outgoing Data"));
+  ASSERT_TRUE(pumpUntil([&] { return got == "ping" && !server.accepted.empty(); }));
+  server.accepted[0]->Send("pong");
+  EXPECT_EQ(c->Receive(), "pong");  // waits for the bytes itself
+  EXPECT_TRUE(ci.has(siReceive, "Blocking Incoming Data"));
+
+  // The peer goes away: the blocking receive sees it as a disconnection.
+  bool disconnected = false;
+  c->OnDisconnect = [&](TSock*) { disconnected = true; };
+  server.accepted[0]->Close();
+  EXPECT_EQ(c->Receive(), "");
+  EXPECT_TRUE(ci.has(siClose, "Socket Disconnected On Receive"));
+  EXPECT_TRUE(disconnected);
+  EXPECT_EQ(c->Handle(), -1);
+
+  InfoLog ri;
+  auto refused = client(freePort(), &ri);
+  refused->setBlocking(true);
+  EXPECT_FALSE(refused->Open());
+  EXPECT_TRUE(ri.has(siClose, "Blocking Socket Can't Connect"));
+  EXPECT_TRUE(ri.has(siClose, "Socket Closed"));
+}
+
+TEST(TSock, AutoAcceptHandsOverTheNewSocket) {
+  TSock listener;
+  listener.setPortName("0");
+  listener.AutoAccept = true;
+  TSock* handed = nullptr;
+  listener.OnAutoAccept = [&](TSock* sender, TSock* newSock) {
+    EXPECT_EQ(sender, &listener);
+    handed = newSock;
+  };
+  listener.setListen(true);
+  auto c = client(std::to_string(listener.LocalPort()));
+  c->Open();
+  ASSERT_TRUE(pumpUntil([&] { return handed != nullptr; }));
+  EXPECT_TRUE(handed->Connected());
+  EXPECT_EQ(handed->parent(), &listener);  // destroyed with the listener
+  EXPECT_EQ(listener.PeerAddressText(), "127.0.0.1");
+}
+
 TEST(AppError, EscapedHandlerErrorIsReportedAndTheLoopGoesOn) {
   std::vector<std::string> reported;
   auto previous = setAppErrorHandler([&](const std::string& m) { reported.push_back(m); });
