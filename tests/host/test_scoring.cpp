@@ -1,0 +1,209 @@
+#include <gtest/gtest.h>
+
+#include <set>
+
+#include "host/computer_player.h"
+#include "host/scoring.h"
+
+using namespace quillax;
+using namespace quillax::scoring;
+
+namespace {
+
+PlayerSlot seatWithLetters(std::string_view letters) {
+  PlayerSlot s;
+  for (std::size_t i = 0; i < letters.size() && i < kDice; ++i)
+    s.dice[i].letter = converttonum(letters.substr(i, 1));
+  return s;
+}
+
+std::array<int, kCategories> scores(const PlayerSlot& s) {
+  std::array<int, kCategories> out{};
+  for (int c = 0; c < kCategories; ++c) out[static_cast<std::size_t>(c)] = s.potentials[static_cast<std::size_t>(c)].score;
+  return out;
+}
+
+TEST(Scoring, LettersAndCodes) {
+  EXPECT_EQ(convertoletter(1), "a");
+  EXPECT_EQ(convertoletter(26), "z");
+  EXPECT_EQ(convertoletter(0), "");
+  EXPECT_EQ(convertoletter(27), "");
+  EXPECT_EQ(converttonum("Zebra"), 26);
+  EXPECT_EQ(converttonum("a"), 1);
+  EXPECT_EQ(converttonum("1a"), 0);
+  EXPECT_EQ(converttonum(""), 0);
+}
+
+TEST(Scoring, SpellingFromDicePositions) {
+  PlayerSlot s = seatWithLetters("catsdogxyz");
+  s.dice[9].letter = 0;  // a die without a letter adds nothing
+  struct Case {
+    std::vector<int> positions;
+    std::string word;
+  } cases[] = {
+      {{1, 2, 3}, "cat"},
+      {{1, 1, 2}, "ca"},  // die 1 counts once
+      {{3, 2, 1}, "tac"},
+      {{0, 11, -4, 2}, "a"},
+      {{10, 5, 6, 7}, "dog"},
+      {{}, ""},
+  };
+  for (const auto& c : cases) EXPECT_EQ(spell(s, c.positions), c.word);
+}
+
+TEST(Scoring, CatDogRateTears) {
+  PlayerSlot s;
+  for (const char* w : {"cat", "dog", "rate", "tears"})
+    ASSERT_EQ(judgeWord(s, w, true).verdict, Verdict::Accepted) << w;
+  EXPECT_EQ(scores(s), (std::array<int, kCategories>{6, 4, 5, 0, 1, 20, 0, 0, 15, 0}));
+  EXPECT_EQ(s.potentials[0].qualifying, 2);
+  EXPECT_EQ(s.potentials[8].qualifying, 4);
+  EXPECT_EQ(s.potentials[4].qualifying, 0);  // "Matching First" never adds to the bonus
+}
+
+TEST(Scoring, RefusalsChangeNothing) {
+  PlayerSlot s;
+  judgeWord(s, "cat", true);
+  auto before = scores(s);
+  EXPECT_EQ(judgeWord(s, "cat", true).verdict, Verdict::AlreadyPlayed);
+  EXPECT_EQ(judgeWord(s, "qzx", false).verdict, Verdict::NotInList);
+  EXPECT_EQ(s.wordCount, 1);
+  EXPECT_EQ(scores(s), before);
+}
+
+TEST(Scoring, LengthRunsAndSpeedAndYacht) {
+  struct Case {
+    std::vector<std::string> words;
+    std::array<int, kCategories> expected;
+  } cases[] = {
+      // 3,4,5,6,7 consecutive: all three run categories score.
+      {{"cat", "rate", "tears", "stream", "streams"}, {3, 4, 5, 13, 2, 20, 30, 50, 25, 0}},
+      // a gap at 5 breaks the run
+      {{"cat", "rate", "stream", "streams"}, {3, 4, 0, 13, 2, 0, 0, 0, 20, 0}},
+      // two 8-letter words: "YACHT" potential stays 50
+      {{"strained", "trainers"}, {0, 0, 0, 0, 1, 0, 0, 0, 16, 50}},
+      // same first letter counted
+      {{"sat", "set", "sit", "tan"}, {12, 0, 0, 0, 3, 0, 0, 0, 12, 0}},
+  };
+  for (const auto& c : cases) {
+    PlayerSlot s;
+    for (const auto& w : c.words) judgeWord(s, w, true);
+    EXPECT_EQ(scores(s), c.expected) << c.words.front();
+  }
+}
+
+TEST(Scoring, FilledBoxesStayZeroAndFillingPaysBonus) {
+  PlayerSlot s;
+  const char* nine[] = {"cat", "dog", "rat", "bat", "hat", "mat", "pat", "sat", "vat"};
+  for (const char* w : nine) judgeWord(s, w, true);
+  EXPECT_EQ(fillBox(s, 9), 27);  // "Speed"
+  EXPECT_EQ(s.bonus, 9);
+  EXPECT_EQ(s.total, 27);
+  EXPECT_TRUE(s.chosenThisRound);
+  judgeWord(s, "cod", true);
+  EXPECT_EQ(s.potentials[8].score, 0);  // "Speed" is filled
+  EXPECT_EQ(fillBox(s, 5), 2);  // cat, cod  // "Matching First": no bonus
+  EXPECT_EQ(s.bonus, 9);
+}
+
+TEST(Scoring, ExtraBonusOnlyOnceYachtHoldsAScore) {
+  PlayerSlot open;
+  auto r = judgeWord(open, "strained", true);
+  EXPECT_FALSE(r.extraBonus);
+  EXPECT_EQ(open.potentials[9].score, 50);
+
+  PlayerSlot filled;
+  filled.boxes[9] = 50;
+  filled.total = 80;
+  r = judgeWord(filled, "strained", true);
+  EXPECT_TRUE(r.extraBonus);
+  EXPECT_EQ(filled.boxes[9], 100);
+  EXPECT_EQ(filled.total, 130);
+  EXPECT_EQ(filled.potentials[9].score, 0);
+
+  PlayerSlot zero;
+  zero.boxes[9] = 0;
+  EXPECT_FALSE(judgeWord(zero, "strained", true).extraBonus);
+  EXPECT_EQ(zero.boxes[9], 0);
+}
+
+TEST(Scoring, TheWordStoreHolds200AndThenReplacesTheLast) {
+  PlayerSlot s;
+  for (int i = 0; i < 205; ++i) judgeWord(s, "w" + std::to_string(i), true);
+  EXPECT_EQ(s.wordCount, kMaxWords);
+  EXPECT_EQ(s.words[kMaxWords - 1], "w204");
+  EXPECT_EQ(s.words[kMaxWords - 2], "w198");
+  judgeWord(s, "abcdefghijkl", true);
+  EXPECT_EQ(s.words[kMaxWords - 1], "abcdefghi");  // first 9 letters kept
+}
+
+TEST(ComputerPlayer, PlacementTable) {
+  PlayerSlot s = seatWithLetters("tacsrexyzo");
+  struct Case {
+    const char* word;
+    bool placed;
+  } cases[] = {{"cat", true}, {"rest", true},  {"toe", true},  {"tot", false},
+               {"cab", false}, {"crate", true}, {"sees", false}, {"", false},
+               {"oxcartsy", true}, {"oxcartsey", false}};
+  for (const auto& c : cases) {
+    auto p = computer::placeWord(c.word, s.dice);
+    EXPECT_EQ(bool(p), c.placed) << c.word;
+    if (!p) continue;
+    std::string spelt;
+    std::vector<int> pos;
+    for (int d : *p)
+      if (d) pos.push_back(d);
+    EXPECT_EQ(spell(s, pos), c.word);
+  }
+}
+
+TEST(ComputerPlayer, SearchNeverPicksRepeatedLettersOrBadLengths) {
+  std::vector<std::string> list = {"at", "cat", "tot", "crate", "caterers", "reactors",
+                                   "tractors", "eat", "tea", "acts", "scatter"};
+  PlayerSlot s = seatWithLetters("tacsrexyzo");
+  std::mt19937 rng(7);
+  std::set<std::string> seen;
+  for (int i = 0; i < 300; ++i) {
+    auto f = computer::searchWord(list, s, rng);
+    ASSERT_TRUE(f);
+    seen.insert(list[f->entry]);
+  }
+  for (const auto& w : seen) {
+    std::set<char> letters(w.begin(), w.end());
+    EXPECT_EQ(letters.size(), w.size()) << w;
+    EXPECT_GE(w.size(), 3u);
+  }
+  EXPECT_TRUE(seen.count("cat"));
+
+  judgeWord(s, "cat", true);  // a stored word is passed over
+  for (int i = 0; i < 100; ++i) EXPECT_NE(list[computer::searchWord(list, s, rng)->entry], "cat");
+
+  PlayerSlot none = seatWithLetters("qqqqqqqqqq");
+  EXPECT_FALSE(computer::searchWord(list, none, rng));
+}
+
+TEST(ComputerPlayer, CategoryChoiceTable) {
+  struct Case {
+    std::array<int, kCategories> potentials;
+    std::array<int, kCategories> boxes;
+    int expected;
+  } cases[] = {
+      {{0, 0, 0, 13, 0, 0, 0, 0, 40, 0}, {-1, -1, -1, -1, -1, -1, -1, -1, -1, -1}, 4},
+      {{3, 4, 5, 6, 1, 20, 30, 50, 25, 0}, {-1, -1, -1, -1, -1, -1, -1, -1, -1, -1}, 8},
+      {{3, 4, 5, 0, 1, 20, 30, 0, 25, 0}, {-1, -1, -1, -1, -1, -1, -1, -1, -1, -1}, 7},
+      {{0, 0, 0, 0, 0, 0, 0, 0, 0, 0}, {-1, -1, -1, -1, -1, -1, -1, -1, -1, -1}, 10},
+      {{0, 0, 0, 0, 0, 0, 0, 0, 0, 0}, {5, -1, -1, 9, -1, 0, 0, 0, -1, 50}, 9},
+      {{3, 0, 0, 0, 1, 20, 0, 0, 9, 0}, {-1, -1, -1, -1, -1, -1, -1, -1, -1, -1}, 6},
+      {{0, 0, 0, 0, 0, 0, 0, 0, 0, 0}, {1, 1, 1, 1, 1, 1, 1, 1, 1, 1}, 0},
+  };
+  for (const auto& c : cases) {
+    PlayerSlot s;
+    for (int i = 0; i < kCategories; ++i) {
+      s.potentials[static_cast<std::size_t>(i)].score = c.potentials[static_cast<std::size_t>(i)];
+      s.boxes[static_cast<std::size_t>(i)] = c.boxes[static_cast<std::size_t>(i)];
+    }
+    EXPECT_EQ(computer::chooseCategory(s), c.expected);
+  }
+}
+
+}  // namespace
