@@ -207,3 +207,75 @@ TEST(ComputerPlayer, CategoryChoiceTable) {
 }
 
 }  // namespace
+
+#include "host/match_rules.h"
+
+namespace {
+
+TEST(MatchRules, DiceFacesAndLetterTable) {
+  std::mt19937 rng(1);
+  for (int die = 1; die <= kDice; ++die) {
+    std::set<int> seen;
+    for (int i = 0; i < 400; ++i) seen.insert(rules::getletter(die, rng));
+    std::set<int> faces;
+    for (char c : rules::kDiceFaces[static_cast<std::size_t>(die - 1)]) faces.insert(c - 'A' + 1);
+    EXPECT_EQ(seen, faces) << "die " << die;
+  }
+  auto a = rules::drawLetterTable(rng);
+  for (const auto& row : a)
+    for (int code : row) EXPECT_TRUE(code >= 1 && code <= 26);
+}
+
+TEST(MatchRules, TurnOrder) {
+  struct Case {
+    std::vector<int> inUse;
+    bool bots;
+    std::vector<int> order;  // seats of successive turns from the match start
+    std::vector<bool> rounds;
+  } cases[] = {
+      {{1}, true, {1, 2, 1, 2}, {true, false, true, false}},   // solo against the computer
+      {{1, 3}, false, {1, 3, 1, 3}, {true, false, true, false}},
+      {{1, 2, 3, 4}, false, {1, 2, 3, 4, 1}, {true, false, false, false, true}},
+      {{3}, true, {2, 3, 2, 3}, {true, false, true, false}},  // seat 1 empty: rounds still count
+  };
+  for (const auto& c : cases) {
+    SlotTable slots;
+    for (int s : c.inUse) slots[s].inUse = true;
+    int current = 0;
+    for (std::size_t i = 0; i < c.order.size(); ++i) {
+      auto next = rules::nextSeat(slots, current, kSeatCount, c.bots);
+      EXPECT_EQ(next.seat, c.order[i]) << "turn " << i;
+      EXPECT_EQ(next.newRound, c.rounds[i]) << "turn " << i;
+      current = next.seat;
+    }
+  }
+  SlotTable empty;
+  EXPECT_EQ(rules::nextSeat(empty, 1, kSeatCount, false).seat, 0);
+}
+
+TEST(MatchRules, WinnerAndTies) {
+  SlotTable slots;
+  slots[1].name = "Ann";
+  slots[2].defaultName = "Rezu";
+  slots[3].name = "Cy";
+  slots[1].total = 80;
+  slots[1].bonus = 10;
+  slots[2].total = 85;
+  slots[2].bonus = 5;
+  slots[3].total = 90;
+  auto w = rules::settleMatch(slots);
+  EXPECT_EQ(w.seat, 1);
+  EXPECT_EQ(w.names, "Ann and Rezu and Cy");
+  EXPECT_EQ(w.results[0].total, 90);
+  EXPECT_EQ(w.results[1].bonus, 5);
+
+  SlotTable two;
+  two[1].name = "Ann";
+  two[4].name = "Dee";
+  two[4].total = 3;
+  auto v = rules::settleMatch(two);
+  EXPECT_EQ(v.seat, 4);
+  EXPECT_EQ(v.names, "Dee");
+}
+
+}  // namespace
