@@ -1,0 +1,13 @@
+#pragma once
+// The two lists built by tools/make-wordlist, linked into the library.
+#include <string_view>
+
+namespace quillax::word_data {
+
+// assets/english.dic: 15-byte records, sorted (see tdictn.h).
+std::string_view englishRecords();
+
+// assets/bot-words.txt: lower-case words, one per line.
+std::string_view botWordsText();
+
+}  // namespace quillax::word_data

@@ -1,0 +1,204 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "dict/tdictn.h"
+
+using quillax::TDictn;
+
+namespace {
+
+constexpr std::size_t kRec = TDictn::kRecordSize;
+
+std::string record(std::string word) {
+  word.resize(TDictn::kWordBytes, ' ');
+  return "\x1E" + word;
+}
+
+std::string listOf(const std::vector<std::string>& words) {
+  std::string list;
+  for (const auto& w : words) list += record(w);
+  return list;
+}
+
+std::string upperAZ(std::string s) {
+  for (char& c : s)
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+  return s;
+}
+
+// The search the answers must agree with: a binary search over the
+// records, comparing 15-character keys byte by byte.
+bool referenceLookup(std::string_view list, std::string word) {
+  std::replace(word.begin(), word.end(), '\0', ' ');
+  const std::size_t first = word.find_first_not_of(' ');
+  if (first == std::string::npos) return false;
+  word = word.substr(first, word.find_last_not_of(' ') + 1 - first);
+  if (word.size() < 15) word.resize(15, ' ');
+  word = upperAZ(word);
+  long low = 0, high = static_cast<long>(list.size() / kRec) - 1;
+  while (high >= low) {
+    long middle = (low + high) / 2;
+    std::string key = upperAZ(std::string(list.substr(middle * kRec + 1, 14))) + ' ';
+    if (key == word) return true;
+    if (key < word) low = middle + 1;  // char_traits<char> compares as unsigned
+    else high = middle - 1;
+  }
+  return false;
+}
+
+struct Reported {
+  std::vector<std::string> messages;
+  TDictn::ErrorSink sink() {
+    return [this](const std::string& m) { messages.push_back(m); };
+  }
+};
+
+std::string trimmedWord(std::string_view list, std::size_t index) {
+  std::string w(list.substr(index * kRec + 1, 14));
+  w.erase(w.find_last_not_of(' ') + 1);
+  return w;
+}
+
+class BuiltinList : public testing::Test {
+ protected:
+  static void SetUpTestSuite() { dict = new TDictn(reported.sink()); }
+  static void TearDownTestSuite() { delete dict; }
+  static inline Reported reported;
+  static inline TDictn* dict = nullptr;
+};
+
+TEST_F(BuiltinList, OpensQuietlyAndStaysSmall) {
+  EXPECT_TRUE(reported.messages.empty());
+  ASSERT_TRUE(dict->isOpen());
+  EXPECT_GT(dict->recordCount(), 200000u);
+  const double perWord = double(quillax::builtinWordList().size() + dict->indexBytes()) / dict->recordCount();
+  EXPECT_LE(perWord, 25.0);
+}
+
+TEST_F(BuiltinList, NormalisesTheWordBeforeSearching) {
+  const std::string_view list = quillax::builtinWordList();
+  const std::size_t last = list.size() / kRec - 1;
+  // A 14-byte record that is the cut form of longer words.
+  std::size_t cut = 0;
+  while (list[cut * kRec + 14] == ' ') ++cut;
+  const std::string cutForm = trimmedWord(list, cut);
+
+  struct Case {
+    std::string word;
+    bool found;
+  } cases[] = {
+      {"cat", true},
+      {"  cat  ", true},
+      {"CAT", true},
+      {"cAt", true},
+      {std::string("\0cat\0", 5), true},
+      {"c at", false},
+      {"cat.", false},
+      {"", false},
+      {"     ", false},
+      {std::string(3, '\0'), false},
+      {trimmedWord(list, 0), true},
+      {trimmedWord(list, last), true},
+      {cutForm, true},
+      {cutForm + "s", false},  // 15 letters never match, even over a stored cut form
+      {cutForm + "ss", false},
+      {"qzxqzx", false},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(dict->Lookup(c.word), c.found) << '"' << c.word << '"';
+    EXPECT_EQ(referenceLookup(list, c.word), c.found) << '"' << c.word << '"';
+  }
+}
+
+TEST_F(BuiltinList, FindsEveryWordOfTheList) {
+  const std::string_view list = quillax::builtinWordList();
+  std::size_t missed = 0;
+  for (std::size_t i = 0; i < list.size() / kRec; ++i) {
+    std::string w = trimmedWord(list, i);
+    std::string lower = w;
+    std::transform(lower.begin(), lower.end(), lower.begin(), [](char c) { return char(c | 0x20); });
+    if (!dict->Lookup(w) || !dict->Lookup(lower)) ++missed;
+  }
+  EXPECT_EQ(missed, 0u);
+}
+
+TEST_F(BuiltinList, ComputerPlayerWordsAreShortSortedAndListed) {
+  const auto words = quillax::computerPlayerWords();
+  EXPECT_GT(words.size(), 5000u);
+  EXPECT_TRUE(std::is_sorted(words.begin(), words.end()));
+  for (const auto& w : words) {
+    ASSERT_TRUE(w.size() >= 1 && w.size() <= 7) << w;
+    ASSERT_TRUE(std::all_of(w.begin(), w.end(), [](char c) { return c >= 'a' && c <= 'z'; })) << w;
+    ASSERT_TRUE(dict->Lookup(w)) << w;
+  }
+}
+
+TEST(Lookup, UpperCasesOnlyAToZ) {
+  // Latin-1 é/É and the brackets would meet under a locale-aware toupper.
+  Reported reported;
+  const std::string list = listOf({"AB[", "\xC9T\xC9"});
+  TDictn d(list, reported.sink());
+  ASSERT_TRUE(d.isOpen());
+  EXPECT_TRUE(d.Lookup("ab["));
+  EXPECT_FALSE(d.Lookup("ab{"));
+  EXPECT_TRUE(d.Lookup("\xC9t\xC9"));
+  EXPECT_FALSE(d.Lookup("\xE9t\xE9"));
+}
+
+TEST(Lookup, AgreesWithBinarySearchOnRandomLists) {
+  // Small alphabets make near misses, shared prefixes, repeats, blanks
+  // inside words and lower-case records (which the search upper-cases).
+  const std::string alphabet = "ABab z\x7F\xC9";
+  std::mt19937 rng(1234);
+  auto randomWord = [&](std::size_t maxLen) {
+    std::string w(1 + rng() % maxLen, 'A');
+    for (char& c : w) c = alphabet[rng() % alphabet.size()];
+    return w;
+  };
+  for (int round = 0; round < 200; ++round) {
+    std::vector<std::string> words(1 + rng() % 40);
+    for (auto& w : words) w = randomWord(16).substr(0, 14);
+    // Order by the upper-cased key, as a valid list is ordered.
+    std::string list;
+    std::vector<std::string> recs;
+    for (auto& w : words) recs.push_back(record(w));
+    std::sort(recs.begin(), recs.end(), [](const std::string& a, const std::string& b) { return upperAZ(a) < upperAZ(b); });
+    for (auto& r : recs) list += r;
+
+    Reported reported;
+    TDictn d(list, reported.sink());
+    ASSERT_TRUE(d.isOpen());
+    for (int q = 0; q < 60; ++q) {
+      std::string word = q % 3 == 0 ? words[rng() % words.size()] : randomWord(16);
+      if (q % 5 == 0) word = "  " + word + std::string(1, '\0');
+      ASSERT_EQ(d.Lookup(word), referenceLookup(list, word)) << "round " << round << " word \"" << word << '"';
+    }
+  }
+}
+
+TEST(Lookup, DamagedOrMissingListIsReportedOnceAndFindsNothing) {
+  const std::string good = listOf({"ANT", "BEE", "CAT"});
+  struct Case {
+    const char* name;
+    std::string list;
+  } cases[] = {
+      {"missing", ""},
+      {"cut short", good.substr(0, good.size() - 1)},
+      {"one byte extra", good + "X"},
+      {"out of order", listOf({"ANT", "CAT", "BEE"})},
+      {"out of order once lower case is upper-cased", listOf({"ANT", "bee", "BEA"})},
+  };
+  for (const auto& c : cases) {
+    Reported reported;
+    TDictn d(c.list, reported.sink());
+    EXPECT_FALSE(d.isOpen()) << c.name;
+    EXPECT_EQ(reported.messages, std::vector<std::string>{"English.dic dictionary not found!"}) << c.name;
+    for (const char* w : {"ant", "bee", "cat", "bea"}) EXPECT_FALSE(d.Lookup(w)) << c.name << ' ' << w;
+  }
+}
+
+}  // namespace
