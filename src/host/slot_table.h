@@ -49,6 +49,12 @@ struct PlayerSlot {
   bool chosenThisRound = false;
 
   PlayerSlot() { boxes.fill(-1); }
+  // A new match: score card, bonus, words and the just-watching flag start
+  // afresh. Name, connection and dice stay.
+  void resetForMatch();
+  // A new turn: words, dice letters (not their used flags), potentials,
+  // throw number and the chosen-this-round flag start afresh.
+  void resetForTurn();
 };
 
 // Slots indexed 1..9 as on the wire; entry 10 exists only to refuse a tenth
@@ -64,6 +70,12 @@ class SlotTable {
  private:
   std::array<PlayerSlot, kSlotCount + 2> slots_;
 };
+
+// The slot for a connection being accepted: the lowest slot not in use among
+// those handed out, else the next one while fewer than nine were handed out
+// (growing `handedOut`), else kRefuseSlot.
+inline constexpr int kRefuseSlot = kSlotCount + 1;
+int chooseNewcomerSlot(const SlotTable& slots, int& handedOut);
 
 // Turn clock phases.
 enum TimerPhase : int {

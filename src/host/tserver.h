@@ -6,10 +6,10 @@
 //
 // Identity: a request's sender is the slot of the connection it arrived on
 // (the connection's Tag), never the slot number written inside the request.
-// A request whose own slot field names another slot is ignored.
+// A request whose own slot field names another slot is ignored, so no client
+// can speak for another.
 #include <QObject>
 
-#include <array>
 #include <cstddef>
 #include <deque>
 #include <functional>
@@ -17,11 +17,10 @@
 #include <string>
 #include <string_view>
 
+#include "host/host_clock.h"
 #include "host/slot_table.h"
 #include "net/tsock.h"
 #include "net/wire.h"
-
-class QTimer;
 
 namespace quillax {
 
@@ -31,14 +30,16 @@ class TServer : public QObject {
  public:
   // A connection with more than this many messages waiting in the receive
   // queue is closed as if it had disconnected: one flooding peer must not
-  // starve the others of the shared 100-messages-a-second dispatch.
+  // starve the others of the shared one-message-per-tick dispatch.
   static constexpr int kMaxQueuedPerConnection = 200;
   static constexpr int kSocktimerMs = 10;
   static constexpr int kTimer1Ms = 1000;
   static constexpr int kDefaultBotSpeedMs = 1100;
+  static constexpr int kDefaultTurnSeconds = 60;
 
   // Keep-alive on accepted connections: a peer that vanished without closing
-  // is found within about two minutes (60 s idle, then 3 probes 10 s apart).
+  // is found within about two minutes (60 s idle, then 3 probes 10 s apart)
+  // and cleaned up like any closed connection.
   static constexpr int kKeepAliveIdle = 60;
   static constexpr int kKeepAliveInterval = 10;
   static constexpr int kKeepAliveProbes = 3;
@@ -52,59 +53,55 @@ class TServer : public QObject {
   // with listeningPort()). Throws ESockException ("Listen - Error Binding
   // Socket" and the like) on failure.
   void listenOn(const std::string& port);
-  int listeningPort() const;
+  int listeningPort() const { return sock1_->LocalPort(); }
 
   // The computer players' pace in milliseconds (1500, 1100 or 750), read
   // afresh at every wake-up of computertimer.
-  void setBotSpeed(int ms);
+  void setBotSpeed(int ms) { botSpeed_ = ms; }
   int botSpeed() const { return botSpeed_; }
 
   // --- clocks ---------------------------------------------------------------
-  // Manual clocks: the real QTimers never start, and a test ticks them by
-  // calling the tick functions below. Set before listening.
+  // Manual clocks: the real timers never fire; a test calls the tick
+  // functions below instead. Whether each clock is running is still kept.
   void setManualClocks(bool manual);
-  bool manualClocks() const { return manualClocks_; }
-  // One tick of socktimer: dispatches at most one queued message.
+  // One tick of socktimer: dispatches at most one queued message. socktimer
+  // runs only while messages wait, so an idle host costs nothing.
   void socktimerTimer();
-  // One tick of the turn clock; the turn flow fills it in.
-  virtual void timer1Timer();
-  // One wake-up of the computer players; the turn flow fills it in.
+  // One tick of the turn clock: counts the phase down and, when it runs
+  // out, hands the phase to phaseRanOut().
+  void timer1Timer();
+  // One wake-up of the computer players.
   virtual void computertimerTimer();
-  // Whether socktimer would run now (it runs only while messages wait).
-  bool socktimerActive() const;
+  bool socktimerActive() const { return socktimer_.isActive(); }
+  bool timer1Active() const { return timer1_.isActive(); }
+  bool computertimerActive() const { return computertimer_.isActive(); }
+  int computertimerInterval() const { return computertimer_.interval(); }
 
   // --- state, read-only to the outside ---------------------------------------
-  const SlotTable& slots() const { return slots_; }
+  const SlotTable& slotTable() const { return slots_; }
   const HostState& state() const { return state_; }
   std::size_t queuedMessages() const { return receivedlist_.size(); }
   TSock* Sock1() const { return sock1_.get(); }
 
   // --- notifications for a log or a window (all optional) --------------------
-  // A login was admitted into `slot`.
+  // A login was admitted into `slot` (its name as stored).
   std::function<void(int slot, const std::string& name)> OnAdmitted;
   // A connection was refused because every slot is in use.
   std::function<void(const std::string& peerAddress)> OnRefused;
-  // The connection in `slot` closed; `name` as it was (empty before login).
+  // The connection of `slot` closed; `name` as it was (empty before login).
   std::function<void(int slot, const std::string& name)> OnDeparted;
-  // A connection was accepted into `slot` (before its login).
-  std::function<void(int slot, const std::string& peerAddress)> OnAccepted;
 
  protected:
-  // --- hooks of the turn flow ---------------------------------------------------
-  // Called by the connection clean-up when the departing slot was the
-  // current player of a running turn-based match (and not slot 1): the
-  // unfinished turn must end without a category.
-  virtual void endTurnOfDepartedPlayer(int slot);
-  // Called by the connection clean-up in simultaneous play when a seat left
-  // while the round could now be complete: the round should end if every
-  // remaining seat has chosen.
-  virtual void checkRoundCompleteAfterDeparture(int slot);
-  // Called after a seat was handed to the computer (just-watch "1") and it
-  // is that seat's turn, or play is simultaneous.
-  virtual void wakeComputerPlayers();
-  // Request handlers of the turn flow; they receive the sender's slot (from
-  // the connection) and the text after the command word.
-  virtual void startgame(int sender, std::string_view rest);
+  // --- the turn flow -----------------------------------------------------------
+  // Stubs here; the turn and round flow, word checking and the computer
+  // players override or fill them in.
+  // Turn start: draws the letters, advances the current player, announces
+  // the turn and enters the getting-ready phase.
+  virtual void findplayer();
+  // The action of a timer phase whose countdown has run out.
+  virtual void phaseRanOut(int phase);
+  // Request handlers; each gets the sender's slot (from its connection) and
+  // the text after the command word, slot field included.
   virtual void throw_(int sender, std::string_view rest);
   virtual void clickletter(int sender, std::string_view rest);
   virtual void unclickletter(int sender, std::string_view rest);
@@ -112,7 +109,14 @@ class TServer : public QObject {
   virtual void choosecata(int sender, std::string_view rest);
   virtual void clearthem(int sender, std::string_view rest);
 
-  // Sending.
+  // Match start from slot 1: resets the seats and starts the first turn.
+  void startgame(int sender, std::string_view rest);
+  // Stops timer1, sets the phase and its countdown, starts timer1 again.
+  void enterPhase(int phase, int countdown);
+  // Stops computertimer, sets its interval to the bot speed, starts it.
+  void wakeComputerPlayers();
+
+  // Sending; a broadcast goes to every slot in use.
   void sendTo(int slot, const std::string& text);
   void sendToAll(const std::string& text);
   void sendToAllBut(int slot, const std::string& text);
@@ -127,7 +131,7 @@ class TServer : public QObject {
   };
 
   // Events of Sock1, tempsock and the accepted connections.
-  void Sock1Accept(TSock* sender);
+  void Sock1Accept(TSock* listener);
   void Sock1Read(TSock* sender, int count);
   void tempsockDisconnect(TSock* sender);
   void tempsockInfo(TSock* sender, TSocketInfo info, const std::string& msg);
@@ -143,16 +147,16 @@ class TServer : public QObject {
   void dispatch(const Queued& message);
   void disconnectsock(int slot);
   void connectionClosed(int slot);
-  void startSocktimerIfNeeded();
+  void dropQueuedFrom(int slot);
   wire::GameStats gamestatsFor(int newcomer) const;
+  bool allSeatsChosen() const;
 
   std::unique_ptr<TSock> sock1_;
   TSock tempsock_;  // never opened; carries the handlers every connection gets
   std::deque<Queued> receivedlist_;
-  QTimer* socktimer_ = nullptr;
-  QTimer* timer1_ = nullptr;
-  QTimer* computertimer_ = nullptr;
-  bool manualClocks_ = false;
+  HostClock socktimer_;
+  HostClock timer1_;
+  HostClock computertimer_;
   int botSpeed_ = kDefaultBotSpeedMs;
 };
 

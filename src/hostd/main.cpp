@@ -10,8 +10,10 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include "host/tserver.h"
 #include "net/app_error.h"
 #include "net/tsock.h"
+#include "net/wire.h"
 
 using namespace quillax;
 
@@ -35,11 +37,21 @@ void logLine(const std::string& text) {
 
 void usage(FILE* to) {
   std::fprintf(to,
-               "Usage: quillax-host [--port N]\n"
-               "Runs a Quillax match host without a display.\n"
-               "  --port N   TCP port to listen on (default 7772)\n"
-               "  --help     show this text\n"
+               "Usage: quillax-host [--port N] [--bot-speed 750|1100|1500]\n"
+               "Runs a Quillax match host without a display. The first player to\n"
+               "connect takes slot 1 and hosts the match: starts it, removes players.\n"
+               "  --port N          TCP port to listen on (default 7772)\n"
+               "  --bot-speed MS    computer player's pace in milliseconds per step:\n"
+               "                    1500 slow, 1100 normal (default), 750 fast\n"
+               "  --help            show this text\n"
+               "Logs one line per admission, refusal and departure on stderr.\n"
                "Ends cleanly on SIGINT or SIGTERM.\n");
+}
+
+int usageError(const std::string& what) {
+  std::fprintf(stderr, "quillax-host: %s\n", what.c_str());
+  usage(stderr);
+  return 2;
 }
 
 }  // namespace
@@ -49,6 +61,7 @@ int main(int argc, char** argv) {
   setAppErrorHandler([](const std::string& m) { logLine("error: " + m); });
 
   std::string port = "7772";
+  int botSpeed = TServer::kDefaultBotSpeedMs;
   for (int i = 1; i < argc; ++i) {
     std::string a = argv[i];
     if (a == "--help" || a == "-h") {
@@ -56,10 +69,15 @@ int main(int argc, char** argv) {
       return 0;
     } else if (a == "--port" && i + 1 < argc) {
       port = argv[++i];
+      auto n = wire::parseInt(port);
+      if (!n || *n < 0 || *n > 65535) return usageError("bad port '" + port + "'");
+    } else if (a == "--bot-speed" && i + 1 < argc) {
+      auto n = wire::parseInt(argv[++i]);
+      if (!n || (*n != 750 && *n != 1100 && *n != 1500))
+        return usageError(std::string("bad bot speed '") + argv[i] + "'");
+      botSpeed = *n;
     } else {
-      std::fprintf(stderr, "quillax-host: unknown argument '%s'\n", a.c_str());
-      usage(stderr);
-      return 2;
+      return usageError("unknown argument '" + a + "'");
     }
   }
 
@@ -72,20 +90,22 @@ int main(int argc, char** argv) {
   std::signal(SIGINT, onSignal);
   std::signal(SIGTERM, onSignal);
 
-  TSock listener;
-  listener.setPortName(port);
-  listener.OnAccept = [](TSock* sender) {
-    TSock* conn = nullptr;
-    if (!sender->Accept(conn)) return;
-    logLine("connection from " + conn->HostName());
-    conn->OnDisconnect = [](TSock* s) { logLine("departure of " + s->HostName()); };
+  TServer server;
+  server.setBotSpeed(botSpeed);
+  server.OnAdmitted = [](int slot, const std::string& name) {
+    logLine("admitted slot " + std::to_string(slot) + ": " + name +
+            (slot == 1 ? " (hosting player)" : slot <= kSeatCount ? " (seat)" : " (spectator)"));
+  };
+  server.OnRefused = [](const std::string& peer) { logLine("refused " + peer + ": match full"); };
+  server.OnDeparted = [](int slot, const std::string& name) {
+    logLine("departed slot " + std::to_string(slot) + ": " + (name.empty() ? "(before login)" : name));
   };
   try {
-    listener.setListen(true);
+    server.listenOn(port);
   } catch (const ESockException& e) {
     logLine(std::string(e.what()) + " (port " + port + ")");
     return 1;
   }
-  logLine("listening on port " + port);
+  logLine("listening on port " + std::to_string(server.listeningPort()));
   return app.exec();
 }

@@ -1,0 +1,37 @@
+#include "host/slot_table.h"
+
+namespace quillax {
+
+void PlayerSlot::resetForMatch() {
+  total = 0;
+  justWatching = false;
+  bonus = 0;
+  boxes.fill(-1);
+  for (auto& w : words) w.clear();
+  wordCount = 0;
+}
+
+void PlayerSlot::resetForTurn() {
+  for (auto& w : words) w.clear();
+  wordCount = 0;
+  for (auto& d : dice) d.letter = 0;
+  potentials.fill({});
+  throwNumber = 0;
+  chosenThisRound = false;
+}
+
+SlotTable::SlotTable() {
+  // The names a computer-played seat goes by when nobody sits there.
+  slots_[2].defaultName = "Rezu";
+  slots_[3].defaultName = "Klock";
+  slots_[4].defaultName = "Kling";
+}
+
+int chooseNewcomerSlot(const SlotTable& slots, int& handedOut) {
+  for (int n = 1; n <= handedOut; ++n)
+    if (!slots[n].inUse) return n;
+  if (handedOut < kSlotCount) return ++handedOut;
+  return kRefuseSlot;
+}
+
+}  // namespace quillax

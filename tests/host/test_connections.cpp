@@ -1,0 +1,142 @@
+// Connections going away: floods, overflows, dead peers, and what a
+// departure does to a running turn.
+#include <netinet/in.h>
+#include <netinet/tcp.h>
+#include <sys/socket.h>
+
+#include "host_fixture.h"
+
+using namespace quillax;
+using namespace quillax::test;
+
+namespace {
+
+using Connections = HostTest;
+
+std::string repeated(const std::string& text, int times) {
+  std::string bytes;
+  for (int i = 0; i < times; ++i) bytes += wire::frame(text);
+  return bytes;
+}
+
+TEST_F(Connections, AFloodingConnectionIsClosedAndTakesItsQueueAlong) {
+  WireClient& ann = join("Ann");
+  WireClient& bob = join("Bob");
+  WireClient& flood = join("Flo");
+  forgetAll();
+  ann.send(wire::chat(1, "before|clBlack"));
+  ASSERT_TRUE(pumpUntil([&] { return server.queuedMessages() == 1; }));
+
+  // Up to the limit a connection is only slow to be served...
+  bob.sendRaw(repeated(wire::clearthem(2), TServer::kMaxQueuedPerConnection));
+  ASSERT_TRUE(pumpUntil([&] { return server.queuedMessages() == 201; }));
+  // ...one message more and it is gone, its requests with it.
+  flood.sendRaw(repeated(wire::chat(3, "spam|clBlack"), TServer::kMaxQueuedPerConnection + 1));
+  EXPECT_TRUE(flood.waitClosed());
+  ASSERT_TRUE(ann.waitFor("CMD_playerdisconnected+3+Flo"));
+  EXPECT_EQ(server.queuedMessages(), 201u);
+  EXPECT_FALSE(bob.closed());
+
+  deliver(201);
+  EXPECT_TRUE(ann.waitFor("CMD_chat+1+Ann chats: before|clBlack"));
+  sync();
+  EXPECT_EQ(ann.count(wire::cmd::chat), 2);  // "before" and the sync line
+}
+
+TEST_F(Connections, UnterminatedTextPastTheLimitDropsTheConnection) {
+  WireClient& ann = join("Ann");
+  WireClient& bob = join("Bob");
+  bob.sendRaw(std::string(wire::Framer::kMaxCarryOver - 1, 'a'));
+  pumpFor(100);
+  EXPECT_FALSE(bob.closed());
+  bob.sendRaw(std::string(2, 'a'));
+  EXPECT_TRUE(bob.waitClosed());
+  EXPECT_TRUE(ann.waitFor("CMD_playerdisconnected+2+Bob"));
+}
+
+TEST_F(Connections, AcceptedConnectionsProbeAVanishedPeer) {
+  join("Ann");
+  int fd = server.slotTable()[1].connection->Handle();
+  int on = 0, idle = 0, interval = 0, probes = 0;
+  socklen_t len = sizeof(int);
+  ASSERT_EQ(getsockopt(fd, SOL_SOCKET, SO_KEEPALIVE, &on, &len), 0);
+  getsockopt(fd, IPPROTO_TCP, TCP_KEEPIDLE, &idle, &len);
+  getsockopt(fd, IPPROTO_TCP, TCP_KEEPINTVL, &interval, &len);
+  getsockopt(fd, IPPROTO_TCP, TCP_KEEPCNT, &probes, &len);
+  EXPECT_NE(on, 0);
+  // Found dead within about two minutes.
+  EXPECT_LE(idle + interval * probes, 120);
+  EXPECT_GT(idle, 0);
+}
+
+TEST(HostClocks, SocktimerRunsOnlyWhileMessagesWait) {
+  ProbeServer server;  // real clocks
+  server.listenOn("0");
+  EXPECT_FALSE(server.socktimerActive());
+  WireClient c(server.listeningPort());
+  ASSERT_TRUE(c.waitFor("CMD_sendlogininfo+1"));
+  EXPECT_FALSE(server.socktimerActive());
+  c.send(wire::logininfo(1, wire::kVersion, "Ann"));
+  ASSERT_TRUE(pumpUntil([&] { return server.socktimerActive(); }));
+  ASSERT_TRUE(c.waitFor("CMD_newplayerinfo+1+Ann+0"));
+  EXPECT_TRUE(pumpUntil([&] { return !server.socktimerActive(); }));
+  EXPECT_EQ(server.queuedMessages(), 0u);
+}
+
+// Who leaves, and what the turn clock does about it.
+struct DepartureCase {
+  bool simultaneous;
+  int currentPlayer;
+  int phase;
+  int leaver;
+  std::vector<int> chosen;  // seats that filled a box this round
+  int phaseAfter;           // 0: the clock is left alone
+  int countdownAfter;
+};
+
+class Departure : public HostTest, public ::testing::WithParamInterface<DepartureCase> {};
+
+TEST_P(Departure, EndsTheTurnOrRoundWhenItMust) {
+  const DepartureCase k = GetParam();
+  for (const char* name : {"Ann", "Bob", "Cid", "Dee"}) join(name);
+  server.state_.matchRunning = true;
+  server.state_.simultaneous = k.simultaneous;
+  server.state_.currentPlayer = k.currentPlayer;
+  server.state_.timerPhase = k.phase;
+  server.state_.countdown = 30;
+  for (int seat : k.chosen) server.slots_[seat].chosenThisRound = true;
+
+  clients[k.leaver - 1]->close();
+  WireClient& witness = *clients[k.leaver == 1 ? 1 : 0];
+  ASSERT_TRUE(witness.waitFor(wire::playerdisconnected(
+      k.leaver, std::vector<std::string>{"Ann", "Bob", "Cid", "Dee"}[k.leaver - 1])));
+
+  if (k.phaseAfter == 0) {
+    EXPECT_FALSE(server.timer1Active());
+    EXPECT_EQ(server.state().timerPhase, k.phase);
+    return;
+  }
+  EXPECT_TRUE(server.timer1Active());
+  EXPECT_EQ(server.state().timerPhase, k.phaseAfter);
+  EXPECT_EQ(server.state().countdown, k.countdownAfter);
+  for (int i = 0; i < k.countdownAfter; ++i) server.timer1Timer();
+  EXPECT_EQ(server.phasesRanOut, (std::vector<int>{k.phaseAfter}));
+  EXPECT_FALSE(server.timer1Active());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, Departure,
+    ::testing::Values(
+        // Turn-based: the current player's turn ends at once without a box.
+        DepartureCase{false, 3, kPhaseTurn, 3, {}, kPhaseChoose, 1},
+        DepartureCase{false, 3, kPhaseTurn, 2, {}, 0, 0},
+        // The host player's own connection never ends the turn this way.
+        DepartureCase{false, 1, kPhaseTurn, 1, {}, 0, 0},
+        // All play at once: the round ends when everybody left has chosen.
+        DepartureCase{true, 1, kPhaseTurn, 4, {1, 2, 3}, kPhaseFinish, 2},
+        DepartureCase{true, 1, kPhaseTurn, 4, {1, 3}, 0, 0},
+        DepartureCase{true, 1, kPhaseChoose, 1, {2, 3, 4}, kPhaseFinish, 2},
+        // Seat 1 leaving while the turn runs does not close the round.
+        DepartureCase{true, 1, kPhaseTurn, 1, {2, 3, 4}, 0, 0}));
+
+}  // namespace

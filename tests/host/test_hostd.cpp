@@ -1,0 +1,113 @@
+// The dedicated host, quillax-host, as a separate process.
+#include <gtest/gtest.h>
+
+#include <QProcess>
+#include <QRegularExpression>
+
+#include <memory>
+#include <vector>
+
+#include "net/wire.h"
+#include "support/pump.h"
+#include "support/wire_client.h"
+
+using namespace quillax;
+using namespace quillax::test;
+
+namespace {
+
+class HostProcess : public ::testing::Test {
+ protected:
+  void TearDown() override {
+    if (proc.state() != QProcess::NotRunning) {
+      proc.kill();
+      proc.waitForFinished(5000);
+    }
+  }
+
+  // Starts the host on a port the system picks and reads it from the log.
+  int start() {
+    proc.start(QUILLAX_HOST_BINARY, {"--port", "0", "--bot-speed", "750"});
+    if (!proc.waitForStarted(5000)) return 0;
+    QRegularExpression listening("listening on port (\\d+)");
+    int port = 0;
+    pumpUntil([&] {
+      proc.waitForReadyRead(10);
+      log += proc.readAllStandardError();
+      auto m = listening.match(QString::fromUtf8(log));
+      if (m.hasMatch()) port = m.captured(1).toInt();
+      return port != 0 || proc.state() == QProcess::NotRunning;
+    });
+    return port;
+  }
+
+  bool logShows(const QString& text) {
+    return pumpUntil([&] {
+      proc.waitForReadyRead(10);
+      log += proc.readAllStandardError();
+      return log.contains(text.toUtf8());
+    });
+  }
+
+  WireClient& join(int port, const std::string& name) {
+    clients.push_back(std::make_unique<WireClient>(port));
+    WireClient& c = *clients.back();
+    EXPECT_TRUE(pumpUntil([&] { return c.offeredSlot() != 0; }));
+    int slot = c.offeredSlot();
+    c.send(wire::logininfo(slot, wire::kVersion, name));
+    EXPECT_TRUE(c.waitFor(wire::newplayerinfo(slot, name)));
+    return c;
+  }
+
+  QProcess proc;
+  QByteArray log;
+  std::vector<std::unique_ptr<WireClient>> clients;
+};
+
+TEST_F(HostProcess, AdmitsNinePlayersRefusesTheTenthAndReusesAFreedSlot) {
+  int port = start();
+  ASSERT_NE(port, 0) << log.toStdString();
+  for (int n = 1; n <= 9; ++n) join(port, "P" + std::to_string(n));
+  EXPECT_TRUE(clients[0]->has("CMD_sendlogininfo+1"));
+  EXPECT_TRUE(logShows("admitted slot 1: P1 (hosting player)"));
+
+  WireClient tenth(port);
+  EXPECT_TRUE(tenth.waitClosed());
+  EXPECT_EQ(tenth.received(), std::vector<std::string>{"CMD_full+"});
+  EXPECT_TRUE(logShows("refused"));
+
+  clients[3]->close();
+  EXPECT_TRUE(clients[0]->waitFor("CMD_playerdisconnected+4+P4"));
+  EXPECT_TRUE(logShows("departed slot 4: P4"));
+  WireClient& next = join(port, "Neo");
+  EXPECT_TRUE(next.has("CMD_sendlogininfo+4"));
+
+  // The first player hosts: it may remove another.
+  clients[0]->send(wire::kickhim(1, 2));
+  EXPECT_TRUE(clients[1]->waitClosed());
+
+  proc.terminate();  // SIGTERM
+  ASSERT_TRUE(proc.waitForFinished(5000));
+  EXPECT_EQ(proc.exitStatus(), QProcess::NormalExit);
+  EXPECT_EQ(proc.exitCode(), 0);
+  log += proc.readAllStandardError();
+  EXPECT_TRUE(log.contains("stopping"));
+}
+
+TEST_F(HostProcess, ExplainsItselfAndRefusesBadArguments) {
+  proc.start(QUILLAX_HOST_BINARY, {"--help"});
+  ASSERT_TRUE(proc.waitForFinished(5000));
+  EXPECT_EQ(proc.exitCode(), 0);
+  QByteArray help = proc.readAllStandardOutput();
+  EXPECT_TRUE(help.contains("--port")) << help.toStdString();
+  EXPECT_TRUE(help.contains("--bot-speed")) << help.toStdString();
+
+  for (QStringList args : {QStringList{"--bot-speed", "1000"}, QStringList{"--port", "x"},
+                           QStringList{"--frobnicate"}}) {
+    proc.start(QUILLAX_HOST_BINARY, args);
+    ASSERT_TRUE(proc.waitForFinished(5000));
+    EXPECT_EQ(proc.exitCode(), 2) << args.join(' ').toStdString();
+  }
+}
+
+}  // namespace
