@@ -62,48 +62,48 @@ std::size_t Coder::compress(const std::uint8_t* src, std::size_t len, std::uint8
       items = 0;
       bits = 0;
     }
+    ++items;
     const std::uint8_t b0 = src[p];
-    std::size_t run = 1;
-    while (p + run < len && run < kMaxRun && src[p + run] == b0) ++run;
-
-    if (run >= kMinRun) {
-      const std::size_t extra = run - kMinRun;
-      dst[out] = 0;
-      dst[out + 1] = static_cast<std::uint8_t>(extra >> 8);
-      dst[out + 2] = static_cast<std::uint8_t>(extra);
-      dst[out + 3] = b0;
-      out += 4;
-      p += run;
-      bits = bits << 1 | 1;
-    } else {
-      std::size_t length = 0, offset = 0;
-      // With fewer than three bytes left no copy can be found, and the probe
-      // the format makes there updates a table entry no later position can
-      // use, so skipping it leaves the output unchanged (and stays inside src).
-      if (len - p >= kMinCopy) {
-        const std::uint32_t h = (((((std::uint32_t{b0} << 4) ^ src[p + 1]) << 4) ^ src[p + 2]) * 40543u >> 4) & 4095u;
-        const std::uint16_t candidate = table_[h];
-        table_[h] = static_cast<std::uint16_t>(p);
-        if (candidate != kEmpty && p - candidate <= kMaxOffset) {
-          const std::size_t m = matchLength(src + candidate, src + p, std::min(kMaxCopy, len - p));
-          if (m >= kMinCopy) {
-            length = m;
-            offset = p - candidate;
-          }
-        }
-      }
-      if (length != 0) {
-        put16(dst + out, static_cast<std::uint32_t>(offset << 4 | (length - kMinCopy)));
-        out += 2;
-        p += length;
+    // Runs are rare in text; one compare rules out most positions.
+    if (p + 1 < len && src[p + 1] == b0) {
+      std::size_t run = 2;
+      while (p + run < len && run < kMaxRun && src[p + run] == b0) ++run;
+      if (run >= kMinRun) {
+        const std::size_t extra = run - kMinRun;
+        dst[out] = 0;
+        dst[out + 1] = static_cast<std::uint8_t>(extra >> 8);
+        dst[out + 2] = static_cast<std::uint8_t>(extra);
+        dst[out + 3] = b0;
+        out += 4;
+        p += run;
         bits = bits << 1 | 1;
-      } else {
-        dst[out++] = b0;
-        ++p;
-        bits <<= 1;
+        continue;
       }
     }
-    ++items;
+    // With fewer than three bytes left no copy can be found, and the probe
+    // the format makes there updates a table entry no later position can
+    // use, so skipping it leaves the output unchanged (and stays inside src).
+    std::size_t length = 0, offset = 0;
+    if (len - p >= kMinCopy) {
+      const std::uint32_t h = (((((std::uint32_t{b0} << 4) ^ src[p + 1]) << 4) ^ src[p + 2]) * 40543u >> 4) & 4095u;
+      const std::size_t candidate = table_[h];
+      table_[h] = static_cast<std::uint16_t>(p);
+      // An empty entry (0xFFFF) lies beyond every position, so it fails too.
+      if (p - candidate <= kMaxOffset) {
+        length = matchLength(src + candidate, src + p, std::min(kMaxCopy, len - p));
+        offset = p - candidate;
+      }
+    }
+    // Literal or copy without a branch on which: the choice is data and
+    // would be mispredicted half the time. A literal leaves a stray byte at
+    // out + 1, which the next item or control word overwrites.
+    const bool copy = length >= kMinCopy;
+    const std::uint32_t item = static_cast<std::uint32_t>(offset << 4 | ((length - kMinCopy) & 15));
+    dst[out] = copy ? static_cast<std::uint8_t>(item >> 8) : b0;
+    dst[out + 1] = static_cast<std::uint8_t>(item);
+    out += 1 + copy;
+    p += copy ? length : 1;
+    bits = bits << 1 | copy;
   }
   put16(dst + control, (bits << (kGroup - items)) & 0xFFFF);
 
@@ -115,9 +115,10 @@ std::size_t Coder::compress(const std::uint8_t* src, std::size_t len, std::uint8
 
 namespace {
 
-// One copy or run item at src[in]; the caller has checked that its bytes
-// are there. Returns false when the item is damaged.
-bool expand(const std::uint8_t* src, std::size_t& in, std::uint8_t* dst, std::size_t& out, bool roomy) {
+// One copy or run item at src[in], the slow and careful way; the caller has
+// checked that its bytes are there. Returns false when the item is damaged.
+// Inlined so that in and out stay in registers in the loops that call it.
+[[gnu::always_inline]] inline bool expand(const std::uint8_t* src, std::size_t& in, std::uint8_t* dst, std::size_t& out) {
   const std::size_t offset = std::size_t{src[in]} << 4 | src[in + 1] >> 4;
   if (offset == 0) {
     const std::size_t length = (std::size_t{src[in + 1]} % 16 << 8 | src[in + 2]) + kMinRun;
@@ -129,17 +130,7 @@ bool expand(const std::uint8_t* src, std::size_t& in, std::uint8_t* dst, std::si
   }
   const std::size_t length = std::size_t{src[in + 1]} % 16 + kMinCopy;
   if (offset > out || length > kPieceSize - out) return false;
-  std::uint8_t* to = dst + out;
-  const std::uint8_t* from = to - offset;
-  if (roomy && offset >= 8) {
-    // Forward 8-byte strides stay correct for overlapping copies as long as
-    // each stride reads only bytes already written; the tail is slack.
-    std::memcpy(to, from, 8);
-    std::memcpy(to + 8, from + 8, 8);
-    std::memcpy(to + 16, from + 16, 8);
-  } else {
-    for (std::size_t i = 0; i < length; ++i) to[i] = from[i];
-  }
+  for (std::size_t i = 0; i < length; ++i) dst[out + i] = dst[out - offset + i];
   in += 2;
   out += length;
   return true;
@@ -155,38 +146,55 @@ std::optional<std::size_t> decompress(const std::uint8_t* src, std::size_t n, st
     return n - 1;
   }
   std::size_t in = 1, out = 0;
-  // A group of 16 items reads at most 64 bytes and, runs aside, writes at
-  // most 16 * 18; with that much room (plus the 16-byte literal stride) the
-  // fast loop checks only what the data itself can get wrong.
-  constexpr std::size_t kFastIn = 2 + kGroup * 4 + 16;
+  // Runs aside, a group of 16 items writes at most 16 * 18 bytes. With that
+  // much room, plus the 24-byte strides below, and while the block has 28
+  // more bytes, the fast loop checks only what the data itself can get wrong.
+  constexpr std::size_t kFastIn = 4 + 24;  // the longest item, or a 24-byte stride
   constexpr std::size_t kFastOut = kGroup * kMaxCopy;
+  static_assert(kFastOut + 24 <= kPieceSize + kSlack);
+  // The fast loop runs while in <= fastEnd (never when the block is short:
+  // in starts at 1).
+  const std::size_t fastEnd = n >= kFastIn ? n - kFastIn : 0;
   while (in < n) {
     if (n - in < 2) return std::nullopt;
-    std::uint32_t bits = (std::uint32_t{src[in]} << 8 | src[in + 1]) << 16;  // first item in bit 31
+    // First item in bit 31; the marker bit below the control word reaches
+    // bit 31 exactly when all 16 items are done.
+    std::uint32_t bits = (std::uint32_t{src[in]} << 8 | src[in + 1]) << 16 | 0x8000;
+    constexpr std::uint32_t kGroupDone = 0x80000000u;
     in += 2;
-    unsigned left = kGroup;
-    if (n - in >= kFastIn - 2 && kPieceSize - out >= kFastOut) {
-      while (left > 0) {
-        if (static_cast<std::int32_t>(bits) >= 0) {
-          // A stretch of literals: copy 16 bytes, keep as many as there are.
-          const unsigned literals = std::min<unsigned>(std::countl_zero(bits), left);
-          std::memcpy(dst + out, src + in, 16);
-          in += literals;
-          out += literals;
-          bits <<= literals;
-          left -= literals;
-        } else {
-          const bool run = src[in] == 0 && src[in + 1] >> 4 == 0;
-          if (!expand(src, in, dst, out, true)) return std::nullopt;
-          bits <<= 1;
-          --left;
-          // A run may have used up the room the fast loop counts on; the
-          // checked loop below finishes the group.
-          if (run) break;
+    if (out >= 8 && kPieceSize - out >= kFastOut) {
+      while (bits != kGroupDone && in <= fastEnd) {
+        const std::size_t copy = bits >> 31;
+        bits <<= 1;
+        const std::size_t offset = std::size_t{src[in]} << 4 | src[in + 1] >> 4;
+        // Runs (offset 0), offsets under 8 and copies from before the block
+        // in one rarely taken branch; with out >= 8 the unsigned compare
+        // catches all three. Bitwise, so literals cost no branch.
+        if (__builtin_expect(copy & (offset - 8 > out - 8), 0)) {
+          if (!expand(src, in, dst, out)) return std::nullopt;
+          // A run may have used up the room this loop counts on; the
+          // careful loop below finishes the group.
+          if (offset == 0) break;
+          continue;
         }
+        // Literal and copy share one path, so that which one comes next
+        // (data, hence unpredictable) costs no branch: both move 24 bytes
+        // in 8-byte strides and keep 1, or 3 to 18, of them. A stride only
+        // reads bytes already final when the offset is 8 or more, which
+        // keeps copies that overlap themselves right.
+        const std::uintptr_t mask = 0 - std::uintptr_t{copy};
+        const auto literalAt = reinterpret_cast<std::uintptr_t>(src + in);
+        const auto copyAt = reinterpret_cast<std::uintptr_t>(dst + out - offset);
+        const auto* from = reinterpret_cast<const std::uint8_t*>(literalAt ^ ((literalAt ^ copyAt) & mask));
+        std::uint8_t* to = dst + out;
+        std::memcpy(to, from, 8);
+        std::memcpy(to + 8, from + 8, 8);
+        std::memcpy(to + 16, from + 16, 8);
+        out += 1 + ((std::size_t{src[in + 1]} % 16 + kMinCopy - 1) & mask);
+        in += 1 + copy;
       }
     }
-    for (; left > 0 && in < n; --left, bits <<= 1) {
+    for (; bits != kGroupDone && in < n; bits <<= 1) {
       if (static_cast<std::int32_t>(bits) >= 0) {
         if (out >= kPieceSize) return std::nullopt;
         dst[out++] = src[in++];
@@ -194,7 +202,7 @@ std::optional<std::size_t> decompress(const std::uint8_t* src, std::size_t n, st
       }
       if (n - in < 2) return std::nullopt;
       if (src[in] == 0 && src[in + 1] >> 4 == 0 && n - in < 4) return std::nullopt;
-      if (!expand(src, in, dst, out, false)) return std::nullopt;
+      if (!expand(src, in, dst, out)) return std::nullopt;
     }
   }
   return out;

@@ -73,8 +73,8 @@ struct MemorySink final : Sink {
 // The two work buffers of a run: a piece and a coded block, each with the
 // slack the coder and decoder may touch.
 struct WorkBuffers {
-  std::unique_ptr<std::uint8_t[]> piece{new (std::nothrow) std::uint8_t[kPieceSize + kSlack]};
-  std::unique_ptr<std::uint8_t[]> block{new (std::nothrow) std::uint8_t[kMaxBlockSize + kSlack]};
+  std::unique_ptr<std::uint8_t[]> piece{new (std::nothrow) std::uint8_t[kPieceSize + kSlack]()};
+  std::unique_ptr<std::uint8_t[]> block{new (std::nothrow) std::uint8_t[kMaxBlockSize + kSlack]()};
   WorkBuffers() {
     if (!piece || !block) fail(kNoBuffers);
   }

@@ -21,8 +21,8 @@ Bytes code(const Bytes& piece) {
 }
 
 std::optional<Bytes> decode(const Bytes& block) {
-  // Exactly the buffer the contract asks for, on the heap so that ASan sees
-  // any step outside it.
+  // Exactly the buffers the contract asks for, on the heap so that ASan sees
+  // any step outside them.
   Bytes out(lz::kPieceSize + lz::kSlack);
   auto n = lz::decompress(block.data(), block.size(), out.data());
   if (!n) return std::nullopt;
