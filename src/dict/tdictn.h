@@ -13,58 +13,58 @@
 // never found, nor a word of 15 or more characters.
 //
 // The records are searched where they lie (the built-in list is linked into
-// the program); a hash index of 32-bit slots, built once, finds a word with
-// one or two memory probes and needs no allocation per word or per lookup.
+// the program), through indexes built once at creation with one allocation
+// each, none per word or per lookup: when every record is plain (A-Z and
+// spaces) the words of up to 13 letters are kept whole in a PackedIndex and
+// the 14-letter ones in a TaggedIndex that checks the record; any other
+// list goes wholly through a TaggedIndex.
+//
 // A list that is missing, empty, not a whole number of records or out of
 // order is reported once through the error sink and then every lookup is
 // false, as the game expects (every submitted word is then invalid).
 #include <cstddef>
-#include <cstdint>
 #include <functional>
-#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
 
-namespace quillax {
+#include "dict/packed_index.h"
+#include "dict/tagged_index.h"
+#include "dict/word_key.h"
 
-namespace detail {
-struct DictKey;
-}
+namespace quillax {
 
 class TDictn {
  public:
   using ErrorSink = std::function<void(const std::string& message)>;
 
-  static constexpr std::size_t kRecordSize = 15;
-  static constexpr std::size_t kWordBytes = 14;
+  static constexpr std::size_t kRecordSize = dict::kRecordSize;
+  static constexpr std::size_t kWordBytes = dict::kWordBytes;
   static constexpr const char* kNotFoundMessage = "English.dic dictionary not found!";
 
   // The built-in list. The host passes quillax::reportAppError as the sink.
   explicit TDictn(const ErrorSink& onError);
   // Any list of records; `records` must outlive the TDictn.
   TDictn(std::string_view records, const ErrorSink& onError);
-  ~TDictn();
   TDictn(const TDictn&) = delete;
   TDictn& operator=(const TDictn&) = delete;
 
   bool Lookup(std::string_view word) const;
 
   // True when the list was usable; false after the message was reported.
-  bool isOpen() const { return slots_ != nullptr; }
-  std::size_t recordCount() const { return records_.size() / kRecordSize; }
-  // Heap bytes of the index (the records themselves are not copied).
-  std::size_t indexBytes() const { return isOpen() ? (std::size_t{mask_} + 1) * sizeof(std::uint32_t) : 0; }
+  bool isOpen() const { return open_; }
+  std::size_t recordCount() const { return list_.count(); }
+  // Heap bytes of the indexes (the records themselves are not copied).
+  std::size_t indexBytes() const { return open_ ? packed_.bytes() * plain_ + tagged_.bytes() : 0; }
 
  private:
   bool build();
-  detail::DictKey recordKey(std::size_t index) const;
 
-  std::string_view records_;
-  std::unique_ptr<std::uint32_t[]> slots_;  // 0 = empty, else tag | (record index + 1)
-  std::uint32_t mask_ = 0;
-  unsigned indexBits_ = 0;
-  bool foldRecords_ = false;  // some record holds a-z, so records are upper-cased when compared
+  dict::RecordList list_;
+  dict::PackedIndex packed_;  // plain lists: words of up to 13 letters
+  dict::TaggedIndex tagged_;  // plain lists: 14-letter words; other lists: all
+  bool plain_ = false;
+  bool open_ = false;
 };
 
 // The built-in list's records, as linked into the program.

@@ -149,11 +149,8 @@ TEST(Lookup, UpperCasesOnlyAToZ) {
   EXPECT_FALSE(d.Lookup("\xE9t\xE9"));
 }
 
-TEST(Lookup, AgreesWithBinarySearchOnRandomLists) {
-  // Small alphabets make near misses, shared prefixes, repeats, blanks
-  // inside words and lower-case records (which the search upper-cases).
-  const std::string alphabet = "ABab z\x7F\xC9";
-  std::mt19937 rng(1234);
+void expectSameAnswersAsBinarySearch(const std::string& alphabet, unsigned seed) {
+  std::mt19937 rng(seed);
   auto randomWord = [&](std::size_t maxLen) {
     std::string w(1 + rng() % maxLen, 'A');
     for (char& c : w) c = alphabet[rng() % alphabet.size()];
@@ -163,10 +160,10 @@ TEST(Lookup, AgreesWithBinarySearchOnRandomLists) {
     std::vector<std::string> words(1 + rng() % 40);
     for (auto& w : words) w = randomWord(16).substr(0, 14);
     // Order by the upper-cased key, as a valid list is ordered.
-    std::string list;
     std::vector<std::string> recs;
     for (auto& w : words) recs.push_back(record(w));
     std::sort(recs.begin(), recs.end(), [](const std::string& a, const std::string& b) { return upperAZ(a) < upperAZ(b); });
+    std::string list;
     for (auto& r : recs) list += r;
 
     Reported reported;
@@ -176,6 +173,19 @@ TEST(Lookup, AgreesWithBinarySearchOnRandomLists) {
       std::string word = q % 3 == 0 ? words[rng() % words.size()] : randomWord(16);
       if (q % 5 == 0) word = "  " + word + std::string(1, '\0');
       ASSERT_EQ(d.Lookup(word), referenceLookup(list, word)) << "round " << round << " word \"" << word << '"';
+    }
+  }
+}
+
+TEST(Lookup, AgreesWithBinarySearchOnRandomLists) {
+  // Small alphabets make near misses, shared prefixes, repeats, blanks
+  // inside words and lower-case records (which the search upper-cases).
+  // Lists of letters and blanks only go through the packed index, others
+  // through the tagged one; words of 14 letters through the tagged one.
+  for (const char* alphabet : {"ABab z\x7F\xC9", "ABab Z", "AZ"}) {
+    for (unsigned seed : {1234u, 99u}) {
+      SCOPED_TRACE(testing::Message() << "alphabet \"" << alphabet << "\" seed " << seed);
+      expectSameAnswersAsBinarySearch(alphabet, seed);
     }
   }
 }
