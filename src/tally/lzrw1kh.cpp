@@ -43,10 +43,22 @@ std::size_t matchLength(const std::uint8_t* earlier, const std::uint8_t* here, s
   return m;
 }
 
+// The format's hash of the three bytes at p: (((b0 * 16) ^ b1) * 16 ^ b2) *
+// 40543, bits 4 to 15. Only the low 16 bits of the product matter.
+std::uint16_t hashAt(const std::uint8_t* p) {
+  const auto x = static_cast<std::uint16_t>(p[0] << 8 ^ p[1] << 4 ^ p[2]);
+  return static_cast<std::uint16_t>(static_cast<std::uint16_t>(x * 40543u) >> 4);
+}
+
 }  // namespace
 
 std::size_t Coder::compress(const std::uint8_t* src, std::size_t len, std::uint8_t* dst) {
   table_.fill(kEmpty);
+  // Below fastEnd a match may run its full 18 bytes inside the piece. The
+  // hashes there do not depend on the coding, so one pass (which the
+  // compiler vectorises) computes them all up front.
+  const std::size_t fastEnd = len > kMaxCopy ? len - kMaxCopy + 1 : 0;
+  for (std::size_t i = 0; i < fastEnd; ++i) hashes_[i] = hashAt(src + i);
   dst[0] = kCoded;
   std::size_t control = 1;  // where the current group's control word goes
   std::size_t out = 3;
@@ -80,23 +92,36 @@ std::size_t Coder::compress(const std::uint8_t* src, std::size_t len, std::uint8
         continue;
       }
     }
-    // With fewer than three bytes left no copy can be found, and the probe
-    // the format makes there updates a table entry no later position can
-    // use, so skipping it leaves the output unchanged (and stays inside src).
     std::size_t length = 0, offset = 0;
-    if (len - p >= kMinCopy) {
-      const std::uint32_t h = (((((std::uint32_t{b0} << 4) ^ src[p + 1]) << 4) ^ src[p + 2]) * 40543u >> 4) & 4095u;
+    if (p < fastEnd) {
+      // The copy-or-literal decision is data, so it is mispredicted often;
+      // it is made from the precomputed hash and the first bytes kept
+      // beside each position, which makes a wrong guess cheap to undo.
+      const std::uint16_t h = hashes_[p];
+      const std::size_t candidate = table_[h];
+      const std::uint32_t head = heads_[h];
+      std::uint32_t here;
+      std::memcpy(&here, src + p, 4);
+      table_[h] = static_cast<std::uint16_t>(p);
+      heads_[h] = here;
+      offset = p - candidate;
+      // An empty entry (0xFFFF) lies beyond every position, so it fails too.
+      // One branch for both tests (bitwise, not short-circuit): it is the
+      // copy-or-literal guess itself.
+      if ((offset <= kMaxOffset) & (((head ^ here) & 0xFFFFFF) == 0)) length = matchLength(src + candidate, src + p, kMaxCopy);
+    } else if (len - p >= kMinCopy) {
+      // With fewer than three bytes left no copy can be found, and the
+      // probe the format makes there updates a table entry no later
+      // position can use, so skipping it leaves the output unchanged (and
+      // stays inside src).
+      const std::uint32_t h = hashAt(src + p);
       const std::size_t candidate = table_[h];
       table_[h] = static_cast<std::uint16_t>(p);
-      // An empty entry (0xFFFF) lies beyond every position, so it fails too.
-      if (p - candidate <= kMaxOffset) {
-        length = matchLength(src + candidate, src + p, std::min(kMaxCopy, len - p));
-        offset = p - candidate;
-      }
+      offset = p - candidate;
+      if (offset <= kMaxOffset) length = matchLength(src + candidate, src + p, len - p);
     }
-    // Literal or copy without a branch on which: the choice is data and
-    // would be mispredicted half the time. A literal leaves a stray byte at
-    // out + 1, which the next item or control word overwrites.
+    // Literal or copy without a branch on which. A literal leaves a stray
+    // byte at out + 1, which the next item or control word overwrites.
     const bool copy = length >= kMinCopy;
     const std::uint32_t item = static_cast<std::uint32_t>(offset << 4 | ((length - kMinCopy) & 15));
     dst[out] = copy ? static_cast<std::uint8_t>(item >> 8) : b0;

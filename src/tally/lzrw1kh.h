@@ -35,7 +35,9 @@ class Coder {
   std::size_t compress(const std::uint8_t* src, std::size_t len, std::uint8_t* dst);
 
  private:
-  std::array<std::uint16_t, 4096> table_;
+  std::array<std::uint16_t, 4096> table_;     // the format's table: latest position per hash
+  std::array<std::uint32_t, 4096> heads_;     // the first bytes at each table_ position
+  std::array<std::uint16_t, kPieceSize> hashes_;  // the hash at every position of the piece
 };
 
 // Decodes block src[0, n) into dst, which must have room for kPieceSize +
