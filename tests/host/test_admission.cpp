@@ -1,4 +1,6 @@
 // Accepting connections, slot choice, login and the messages of admission.
+#include <ostream>
+
 #include "host_fixture.h"
 
 using namespace quillax;
@@ -118,6 +120,11 @@ struct ViewCase {
   int currentPlayer;
   int newcomer;  // the slot the newcomer gets
   int viewSeat;
+
+  friend std::ostream& operator<<(std::ostream& os, const ViewCase& k) {
+    return os << (k.simultaneous ? "all at once" : "turn-based") << ", current "
+              << k.currentPlayer << ", newcomer in slot " << k.newcomer;
+  }
 };
 
 class GamestatsView : public HostTest, public ::testing::WithParamInterface<ViewCase> {};

@@ -4,6 +4,8 @@
 #include <netinet/tcp.h>
 #include <sys/socket.h>
 
+#include <ostream>
+
 #include "host_fixture.h"
 
 using namespace quillax;
@@ -92,6 +94,13 @@ struct DepartureCase {
   std::vector<int> chosen;  // seats that filled a box this round
   int phaseAfter;           // 0: the clock is left alone
   int countdownAfter;
+
+  friend std::ostream& operator<<(std::ostream& os, const DepartureCase& k) {
+    os << (k.simultaneous ? "all at once" : "turn-based") << ", current " << k.currentPlayer
+       << ", phase " << k.phase << ", slot " << k.leaver << " leaves, chosen:";
+    for (int seat : k.chosen) os << ' ' << seat;
+    return os;
+  }
 };
 
 class Departure : public HostTest, public ::testing::WithParamInterface<DepartureCase> {};
