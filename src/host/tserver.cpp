@@ -2,6 +2,7 @@
 #include "host/tserver.h"
 
 #include <algorithm>
+#include <chrono>
 #include <vector>
 
 #include "net/app_error.h"
@@ -14,6 +15,18 @@ namespace {
 // reports is progress and is ignored.
 constexpr std::string_view kSocketClosed = "Socket Closed";
 
+// Both lists are read-only once built, so every host in the process (the
+// tests make many) shares one copy.
+const TDictn& builtinDictionary() {
+  static const TDictn dictionary(reportAppError);
+  return dictionary;
+}
+
+const std::vector<std::string>& builtinComputerWords() {
+  static const std::vector<std::string> words = computerPlayerWords();
+  return words;
+}
+
 }  // namespace
 
 TServer::TServer(QObject* parent)
@@ -21,7 +34,11 @@ TServer::TServer(QObject* parent)
       sock1_(std::make_unique<TSock>()),
       socktimer_(this, kSocktimerMs, [this] { socktimerTimer(); }),
       timer1_(this, kTimer1Ms, [this] { timer1Timer(); }),
-      computertimer_(this, kDefaultBotSpeedMs, [this] { computertimerTimer(); }) {
+      computertimer_(this, kDefaultBotSpeedMs, [this] { computertimerTimer(); }),
+      rng_(static_cast<unsigned>(std::random_device{}() ^
+                                 std::chrono::steady_clock::now().time_since_epoch().count())),
+      spellit_(builtinDictionary()),
+      listboxWords_(builtinComputerWords()) {
   sock1_->OnAccept = [this](TSock* s) { Sock1Accept(s); };
   tempsock_.OnDisconnect = [this](TSock* s) { tempsockDisconnect(s); };
   tempsock_.OnInfo = [this](TSock* s, TSocketInfo i, const std::string& m) {

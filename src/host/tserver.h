@@ -14,11 +14,13 @@
 #include <deque>
 #include <functional>
 #include <memory>
+#include <random>
 #include <string>
 #include <string_view>
 
 #include "host/host_clock.h"
 #include "host/slot_table.h"
+#include "dict/tdictn.h"
 #include "net/tsock.h"
 #include "net/wire.h"
 
@@ -59,6 +61,10 @@ class TServer : public QObject {
   // afresh at every wake-up of computertimer.
   void setBotSpeed(int ms) { botSpeed_ = ms; }
   int botSpeed() const { return botSpeed_; }
+
+  // The letter dice and the computer players draw from this generator,
+  // seeded from the clock; a test fixes the seed to replay a match.
+  void setRandomSeed(unsigned seed) { rng_.seed(seed); }
 
   // --- clocks ---------------------------------------------------------------
   // Manual clocks: the real timers never fire; a test calls the tick
@@ -116,6 +122,21 @@ class TServer : public QObject {
   // Stops computertimer, sets its interval to the bot speed, starts it.
   void wakeComputerPlayers();
 
+  // The turn flow's steps between requests (turn_flow.cpp).
+  void getready();
+  void choosecat();
+  void finishround();
+  void checkforwin();
+  // No seat is left to play: the match stops without a winner.
+  void endMatchQuietly();
+  // Whether the computer must act now for the current seat (or, in
+  // simultaneous play, for any seat).
+  bool computerShouldAct() const;
+
+  // The computer players (computer.cpp).
+  void computerplay(int seat);
+  void chooseforthem(int seat);
+
   // Sending; a broadcast goes to every slot in use.
   void sendTo(int slot, const std::string& text);
   void sendToAll(const std::string& text);
@@ -158,6 +179,9 @@ class TServer : public QObject {
   HostClock timer1_;
   HostClock computertimer_;
   int botSpeed_ = kDefaultBotSpeedMs;
+  std::mt19937 rng_;
+  const TDictn& spellit_;
+  const std::vector<std::string>& listboxWords_;
 };
 
 }  // namespace quillax

@@ -1,0 +1,70 @@
+// TServer's computer players: one step per tick of computertimer, each step
+// one action taken through the same handlers a human's requests reach.
+#include "host/computer_player.h"
+#include "host/match_rules.h"
+#include "host/tserver.h"
+
+namespace quillax {
+
+void TServer::computertimerTimer() {
+  computertimer_.stop();  // it runs again only when something wakes it
+  if (!state_.matchRunning) return;
+  if (state_.simultaneous) {
+    for (int seat = 1; seat <= kSeatCount; ++seat)
+      if (rules::computerPlayed(slots_, seat, state_.computerPlayers)) computerplay(seat);
+  } else if (SlotTable::isSeat(state_.currentPlayer)) {
+    const PlayerSlot& current = slots_[state_.currentPlayer];
+    if (!current.inUse || current.justWatching) computerplay(state_.currentPlayer);
+  }
+}
+
+void TServer::computerplay(int s) {
+  PlayerSlot& seat = slots_[s];
+  const std::string self = std::to_string(s);
+  if (state_.timerPhase == kPhaseChoose && !seat.chosenThisRound) {
+    chooseforthem(s);
+    return;
+  }
+  if (seat.dice[0].letter == 0) {
+    throw_(s, self + "+");
+    return;
+  }
+  if (!seat.pendingWord.empty()) {
+    std::string pending = std::move(seat.pendingWord);
+    seat.pendingWord.clear();
+    submit(s, self + pending);
+    return;
+  }
+  if (seat.wordCount < 8 && state_.countdown == state_.turnSeconds / 2 &&
+      seat.throwNumber < rules::kThrows) {
+    throw_(s, self + "+");
+    return;
+  }
+  auto found = computer::searchWord(listboxWords_, seat, rng_);
+  if (!found) {
+    wakeComputerPlayers();
+    return;
+  }
+  // A connected player who is watching keeps the rolls and the choice to
+  // the computer but plays no words of its choosing.
+  if (seat.inUse) return;
+  std::string pending;
+  for (int place = 1; place <= computer::kMaxPlaces; ++place) {
+    int die = found->placement[static_cast<std::size_t>(place - 1)];
+    if (die == 0) continue;
+    clickletter(s, self + "+" + std::to_string(die) + "+" + std::to_string(place));
+    pending += "+" + std::to_string(die);
+  }
+  if (!pending.empty()) {
+    seat.pendingWord = pending;
+    wakeComputerPlayers();
+  }
+}
+
+void TServer::chooseforthem(int s) {
+  int category = computer::chooseCategory(slots_[s]);
+  if (category == 0) return;
+  choosecata(s, std::to_string(s) + "+" + std::to_string(category) + "+");
+}
+
+}  // namespace quillax
