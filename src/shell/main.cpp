@@ -1,9 +1,29 @@
-#include "application.h"
-#include "main_window.h"
+#include <QProcessEnvironment>
+
+#include "net/app_error.h"
+#include "shell/application.h"
+#include "shell/instance_guard.h"
+#include "shell/main_window.h"
 
 int main(int argc, char** argv) {
   quillax::Application app(argc, argv);
-  quillax::Tchat window;
+  // A second copy raises the first and ends before any window exists.
+  quillax::InstanceGuard guard;
+  if (!guard.claim()) return 0;
+
+  quillax::TchatOptions options;
+  options.params = app.arguments().mid(1);
+  // Developer knobs for trying several copies on one machine and for
+  // scripted runs; the game itself always uses 7772.
+  QString port = qEnvironmentVariable("QUILLAX_PORT");
+  if (!port.isEmpty()) options.port = port.toStdString();
+  options.echoChat = qEnvironmentVariableIsSet("QUILLAX_ECHO_CHAT");
+
+  quillax::Tchat window(options);
+  QObject::connect(&guard, &quillax::InstanceGuard::raiseRequested, &window,
+                   &quillax::Tchat::bringForward);
+  QObject::connect(&window, &quillax::Tchat::closed, &app, &QApplication::quit,
+                   Qt::QueuedConnection);
   window.show();
   return app.exec();
 }

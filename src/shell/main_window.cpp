@@ -1,17 +1,193 @@
 #include "main_window.h"
 
-#include <QMenuBar>
+#include <QCloseEvent>
+#include <QDesktopServices>
+#include <QElapsedTimer>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QScreen>
+
+#include <cstdio>
+#include <ctime>
+#include <random>
+
+#include "client/seat_rows.h"
+#include "client/session.h"
+#include "net/app_error.h"
+#include "net/tsock.h"
+#include "shell/chat_pane.h"
+#include "shell/game_start.h"
+#include "shell/launch.h"
+#include "shell/phrases_window.h"
+#include "shell/small_windows.h"
+#include "ui/tiled_background.h"
+
+#if QUILLAX_HAVE_HOST
+#include "host/tserver.h"
+#endif
 
 namespace quillax {
 
-Tchat::Tchat(QWidget* parent) : QMainWindow(parent) {
+namespace {
+
+void desktopMessageBox(const QString& text) {
+  QMessageBox box(QMessageBox::Information, QStringLiteral("Quillax!"), text, QMessageBox::Ok);
+  box.exec();
+}
+
+qint64 monotonicMs() {
+  static QElapsedTimer clock = [] {
+    QElapsedTimer t;
+    t.start();
+    return t;
+  }();
+  return clock.elapsed();
+}
+
+}  // namespace
+
+Tchat::Tchat(TchatOptions options, QWidget* parent)
+    : QMainWindow(parent), options_(std::move(options)) {
+  if (!options_.openUrl) options_.openUrl = [](const QUrl& u) { return QDesktopServices::openUrl(u); };
+  if (!options_.messageBox) options_.messageBox = desktopMessageBox;
+  if (!options_.clockMs) options_.clockMs = monotonicMs;
+
   setObjectName("chat");
   setWindowTitle(QStringLiteral("Quillax "));
-  auto* board = new QWidget(this);
-  board->setObjectName("panel_board");
-  board->setFixedSize(768, 524);
-  setCentralWidget(board);
-  menuBar()->addMenu(QStringLiteral("&Game"));
+  std::srand(static_cast<unsigned>(std::time(nullptr)));  // the rack's layouts draw from it
+  state_ = ClientState{};
+
+  buildBoard();
+  buildMenus();
+  createWindows();
+}
+
+Tchat::~Tchat() = default;
+
+void Tchat::createWindows() {
+  about_ = new Tabout(this);
+  spylist_ = new Tspylist(this);
+  help_ = new Thelp(this);
+  gamestart_ = new Tgamestart(
+      {[this] { return state_.ownName; },
+       [this](const std::string& m) { session_->send(m); }, [this] { saveSettings(); }},
+      this);
+  phrases_ = new Tphrases({[this](int n) { return chat_->phrase(n); },
+                           [this](int n, const QString& t) { chat_->setPhrase(n, t); },
+                           [this] { saveSettings(); }},
+                          this);
+  download_ = new Tdownload(this);
+  tallylist_ = new Ttallylist(this);
+#if QUILLAX_HAVE_HOST
+  server_ = std::make_unique<TServer>();
+#else
+  server_ = std::make_unique<QObject>();
+#endif
+  server_->setObjectName("Server");
+  keysettings_ = new Tkeysettings(this);
+}
+
+void Tchat::systemLine(const std::string& text) {
+  chat_->systemLine(text);
+  if (options_.echoChat) std::printf("chat: 0+%s\n", text.c_str()), std::fflush(stdout);
+}
+
+// ---------------------------------------------------------------------------
+// Launch
+
+void Tchat::showEvent(QShowEvent* event) {
+  QMainWindow::showEvent(event);
+  if (launched_) return;
+  launched_ = true;
+  guarded([this] { processparams(); });
+}
+
+void Tchat::processparams() {
+  findChild<QPushButton*>("button_start")->hide();
+  findChild<QPushButton*>("button_start2")->hide();
+  findChild<QAction*>("StartGame1")->setEnabled(false);
+
+  Launch launch = readLaunch(options_.params);
+  if (launch.mode == LaunchMode::Solo) {
+    systemLine("Loading Solo Game..Please wait.");
+    download_->show();
+    download_->raise();
+    state_.hostAddress = launch.hostAddress;
+    state_.ownName = launch.ownName;
+    hostpress();
+    return;
+  }
+  systemLine("Loading Multi-player Game.. Please Wait.");
+  if (launch.mode == LaunchMode::Incomplete) return;
+  state_.ownName = launch.ownName;
+  state_.hostAddress = launch.hostAddress;
+  if (launch.mode == LaunchMode::Hosted) {
+    hostpress();
+  } else {
+    joinpress();
+  }
+  sock11_ = std::make_unique<TSock>();
+  sock11_->setHostName("127.0.0.1");
+  sock11_->setPortName(options_.lobbyPort);
+  sock11_->Open();  // a lobby that is not there is not reported
+}
+
+void Tchat::hostpress() {
+#if QUILLAX_HAVE_HOST
+  static_cast<TServer*>(server_.get())->listenOn(options_.port);
+#endif
+  state_.hosting = true;
+  session_->connectTo("127.0.0.1");
+  findChild<QPushButton*>("button_start")->show();
+  findChild<QAction*>("StartGame1")->setEnabled(true);
+  spylist_->enableKick(true);
+}
+
+void Tchat::joinpress() {
+  session_->connectTo(state_.hostAddress);
+  findChild<QPushButton*>("button_start")->hide();
+  findChild<QAction*>("StartGame1")->setEnabled(false);
+}
+
+void Tchat::button_startClick() {
+  if (!state_.loggedIn) {
+    options_.messageBox(QStringLiteral("You are not connected"));
+    return;
+  }
+  gamestart_->show();
+  gamestart_->move(frameGeometry().center() - gamestart_->rect().center());
+  gamestart_->raise();
+}
+
+void Tchat::bringForward() {
+  if (isMinimized()) showNormal();
+  raise();
+  activateWindow();
+  if (options_.echoChat) std::printf("raised\n"), std::fflush(stdout);
+}
+
+// ---------------------------------------------------------------------------
+// Placement
+
+void Tchat::ResetScreenLocation1Click() {
+  setGeometry(QRect(QPoint(3, 3), QSize(776, 574)) - QMargins());
+  move(3, 3);
+}
+
+void Tchat::closeEvent(QCloseEvent* event) {
+  QRect frame = frameGeometry();
+  if (!savedPlacement_ || *savedPlacement_ != frame) {
+    QRect work = screen() ? screen()->availableGeometry() : frame;
+    savedPlacement_ = placementToSave(frame, work);
+    saveSettings();
+  }
+  for (QWidget* w : {static_cast<QWidget*>(about_), static_cast<QWidget*>(spylist_),
+                     static_cast<QWidget*>(help_), static_cast<QWidget*>(gamestart_),
+                     static_cast<QWidget*>(phrases_), static_cast<QWidget*>(download_),
+                     static_cast<QWidget*>(tallylist_), static_cast<QWidget*>(keysettings_)})
+    w->hide();
+  event->accept();
+  emit closed();
 }
 
 }  // namespace quillax

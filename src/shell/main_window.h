@@ -1,14 +1,105 @@
 #pragma once
+// The main window: the board, the seats, the chat pane and the menu bar,
+// assembled from their parts, and the launch that connects it to a host.
+// It creates the other windows, in their fixed order, right after itself.
 #include <QMainWindow>
+#include <QUrl>
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "client/client_state.h"
 
 namespace quillax {
 
-// The main window. The board, the seats and the chat pane are assembled into
-// it from their own parts.
+class ChatPane;
+class ClientSession;
+class SeatRows;
+class TSock;
+class Tabout;
+class Tspylist;
+class Thelp;
+class Tgamestart;
+class Tphrases;
+class Tdownload;
+class Ttallylist;
+class Tkeysettings;
+
+struct TchatOptions {
+  QStringList params;          // the command line after the program's name
+  std::string port = "7772";   // the host's port, listened on and joined
+  std::string lobbyPort = "9001";
+  // Services a test replaces; empty ones take the desktop's own.
+  std::function<bool(const QUrl&)> openUrl;
+  std::function<void(const QString&)> messageBox;
+  std::function<qint64()> clockMs;
+  bool echoChat = false;       // print every chat line to stdout (scripted tries)
+};
+
 class Tchat : public QMainWindow {
   Q_OBJECT
  public:
-  explicit Tchat(QWidget* parent = nullptr);
+  static constexpr int kBoardWidth = 764;
+  static constexpr int kBoardHeight = 526;
+
+  explicit Tchat(TchatOptions options = {}, QWidget* parent = nullptr);
+  ~Tchat() override;
+
+  ClientState& state() { return state_; }
+  ClientSession& session() { return *session_; }
+  ChatPane& chat() { return *chat_; }
+  SeatRows& seats() { return *seats_; }
+  Tspylist& spylist() { return *spylist_; }
+  Tgamestart& gamestart() { return *gamestart_; }
+  Tphrases& phrases() { return *phrases_; }
+  Tdownload& download() { return *download_; }
+  QObject& server() { return *server_; }
+  TSock* lobbyLink() { return sock11_.get(); }
+
+  void processparams();
+  void hostpress();
+  void joinpress();
+  void button_startClick();
+  void ResetScreenLocation1Click();
+  // A second copy asked us to come forward.
+  void bringForward();
+
+ signals:
+  void closed();
+
+ protected:
+  void showEvent(QShowEvent* event) override;
+  void closeEvent(QCloseEvent* event) override;
+
+ private:
+  void buildBoard();
+  void buildMenus();
+  void createWindows();
+  void systemLine(const std::string& text);
+  void saveSettings() {}  // the settings file arrives with its own part
+
+  TchatOptions options_;
+  ClientState state_;
+  QWidget* board_ = nullptr;
+  SeatRows* seats_ = nullptr;
+  ChatPane* chat_ = nullptr;
+  ClientSession* session_ = nullptr;
+  std::unique_ptr<TSock> sock11_;  // the lobby link; nothing passes on it
+  bool launched_ = false;
+  std::optional<QRect> savedPlacement_;  // none until the settings are read
+
+  // The other windows, in the order they are created.
+  Tabout* about_ = nullptr;
+  Tspylist* spylist_ = nullptr;
+  Thelp* help_ = nullptr;
+  Tgamestart* gamestart_ = nullptr;
+  Tphrases* phrases_ = nullptr;
+  Tdownload* download_ = nullptr;
+  Ttallylist* tallylist_ = nullptr;
+  std::unique_ptr<QObject> server_;
+  Tkeysettings* keysettings_ = nullptr;
 };
 
 }  // namespace quillax

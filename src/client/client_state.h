@@ -1,0 +1,28 @@
+#pragma once
+// The client match state: the values the game parts of the main window share
+// (session, rack, clock and cards, results, chat). One per program, owned by
+// the main window; every part holds a reference.
+#include <array>
+#include <string>
+
+namespace quillax {
+
+struct ClientState {
+  std::string ownName;      // "You" in a solo game
+  std::string hostAddress;  // "127.0.0.1" when this copy hosts
+  int ownSlot = 0;          // 1..4 a seat, 5..9 a spectator; 0 before login
+  bool loggedIn = false;    // set once the host gives us a slot; never cleared
+  bool hosting = false;
+  int seatCount = 4;        // slots above this are spectators
+  int activeSeat = 0;       // whose turn runs on this screen; 0 between turns
+  int nextSeat = 0;         // the seat named by the last turn announcement
+  std::string computerPlayers;  // "1" when the match has computer players
+  bool simultaneous = false;
+  bool bonusSound = false;  // the next score update stays silent
+  // Roll, shuffle, submit, clear, toggle chat; -1 for none.
+  std::array<int, 5> actionKeys{54, 32, 13, 49, 9};
+
+  bool isSeat(int slot) const { return slot >= 1 && slot <= seatCount; }
+};
+
+}  // namespace quillax

@@ -1,0 +1,115 @@
+#pragma once
+// The client's connection to its host: it opens the connection, cuts the
+// byte stream into wire messages, queues them, and dispatches one message per
+// tick of Timer1 by its command word. It also keeps who sits where: the seat
+// rows and, through a hook, the spectator list.
+//
+// Timer1 runs only while messages wait: the pace stays one message per 1 ms
+// tick (a burst plays out over successive ticks, never inside one socket
+// event), but an idle table costs no wake-ups.
+#include <QObject>
+#include <QTimer>
+
+#include <deque>
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "client/client_state.h"
+#include "net/tsock.h"
+#include "net/wire.h"
+
+namespace quillax {
+
+class SeatRows;
+
+class ClientSession : public QObject {
+  Q_OBJECT
+ public:
+  // What the session needs from the rest of the main window. Every hook may
+  // be left empty.
+  struct Hooks {
+    std::function<void(const std::string& text)> systemLine;
+    std::function<void(std::string_view fields)> chatrecieved;
+    std::function<void(std::string_view fields)> playasound;
+    std::function<void(std::string_view fields)> justwatching;
+    std::function<void(const std::string& name)> playsounds;  // event sound
+    std::function<void()> loadinifile;
+    std::function<void(const std::string& entry)> addSpectator;
+    // Removes the entry; false when it was not listed.
+    std::function<bool(const std::string& entry)> removeSpectator;
+    std::function<void(const QString& text)> messageBox;  // modal
+    std::function<void()> closeWindow;
+  };
+
+  ClientSession(ClientState& state, SeatRows& seats, Hooks hooks, const std::string& port,
+                QObject* parent = nullptr);
+  ~ClientSession() override;
+
+  // Connects `sock` to the host; the login follows from the host's greeting.
+  void connectTo(const std::string& host);
+  // Frames and sends one message text. Throws ESockException when there is
+  // no connection at all.
+  void send(const std::string& text);
+
+  TSock& sock() { return *sock_; }
+  const std::deque<std::string>& queue() const { return queue_; }
+  bool timerRunning() const { return timer1_.isActive(); }
+
+  // --- event handlers ---------------------------------------------------
+  void sockRead();
+  void sockInfo(const std::string& msg);
+  void Timer1Timer();
+  // Dispatches the oldest queued message; false when the queue was empty.
+  bool processsocktimer();
+
+  // --- handlers of the dispatch table (fields text after the command word)
+  void sendloginfo(std::string_view fields);
+  void newplayerinfo(std::string_view fields);
+  void playerdisconnected(std::string_view fields);
+  void havewrongversion(std::string_view fields);
+  void wrongversion(std::string_view fields);
+  void full(std::string_view fields);
+  void chat(std::string_view fields);
+  void playasound(std::string_view fields);
+  void justwatching(std::string_view fields);
+  // The match itself: rack, clock, score cards and results.
+  void startgame(std::string_view fields);
+  void nextplayer(std::string_view fields);
+  void theletters(std::string_view fields);
+  void clickletter(std::string_view fields);
+  void unclickletter(std::string_view fields);
+  void clearthem(std::string_view fields);
+  void invalidword(std::string_view fields);
+  void extrabonus(std::string_view fields);
+  void updatescore(std::string_view fields);
+  void choosecat(std::string_view fields);
+  void hisscore(std::string_view fields);
+  void postwords(std::string_view fields);
+  void finishround(std::string_view fields);
+  void winner(std::string_view fields);
+  void gamestats(std::string_view fields);
+
+  using Handler = void (ClientSession::*)(std::string_view);
+  struct Route {
+    std::string_view command;
+    Handler handler;
+  };
+  // Every command word the client handles, and who handles it.
+  static const std::vector<Route>& dispatchTable();
+
+ private:
+  void systemLine(const std::string& text);
+
+  ClientState& state_;
+  SeatRows& seats_;
+  Hooks hooks_;
+  std::unique_ptr<TSock> sock_;
+  wire::Framer framer_;
+  std::deque<std::string> queue_;
+  std::vector<std::string> framed_;  // scratch for the framer
+  QTimer timer1_;
+};
+
+}  // namespace quillax

@@ -1,0 +1,291 @@
+// Start-up: the launch modes, hosting and joining, the start request, the
+// window's end, and the single-instance guard, in process and with two real
+// copies of the game.
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QListWidget>
+#include <QProcess>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTextDocument>
+
+#include <unistd.h>
+
+#include "client/seat_rows.h"
+#include "client/session.h"
+#include "net/app_error.h"
+#include "shell/chat_pane.h"
+#include "shell/game_start.h"
+#include "shell/instance_guard.h"
+#include "shell/launch.h"
+#include "shell/main_window.h"
+#include "shell/small_windows.h"
+#include "support/fake_host.h"
+#include "support/pump.h"
+#include "ui/chat_view.h"
+
+using namespace quillax;
+using quillax::test::FakeHost;
+using quillax::test::freeLoopbackPort;
+using quillax::test::pumpFor;
+using quillax::test::pumpUntil;
+
+namespace {
+
+// A main window started with `params`, its host port `port`, a stand-in
+// lobby, and message boxes and errors recorded instead of shown.
+struct Game {
+  FakeHost lobby;
+  std::vector<QString> boxes;
+  std::vector<std::string> errors;
+  AppErrorHandler previous;
+  std::unique_ptr<Tchat> window;
+
+  Game(QStringList params, std::string port) {
+    previous = setAppErrorHandler([this](const std::string& m) { errors.push_back(m); });
+    TchatOptions o;
+    o.params = std::move(params);
+    o.port = std::move(port);
+    o.lobbyPort = lobby.port();
+    o.messageBox = [this](const QString& t) { boxes.push_back(t); };
+    o.openUrl = [](const QUrl&) { return true; };
+    window = std::make_unique<Tchat>(std::move(o));
+  }
+  ~Game() {
+    window.reset();
+    setAppErrorHandler(previous);
+  }
+  QString chat() const { return window->chat().view()->document()->toPlainText(); }
+  bool waitChat(const QString& line) { return pumpUntil([&] { return chat().contains(line); }); }
+  QPushButton* startButton() const { return window->findChild<QPushButton*>("button_start"); }
+  QAction* startItem() const { return window->findChild<QAction*>("StartGame1"); }
+};
+
+TEST(Launch, ModeFromTheCommandLine) {
+  struct Case {
+    QStringList params;
+    LaunchMode mode;
+    std::string name, host;
+  };
+  const Case cases[] = {
+      {{}, LaunchMode::Solo, "You", "127.0.0.1"},
+      {{"Ann", "127.0.0.2", "true"}, LaunchMode::Hosted, "Ann", "127.0.0.2"},
+      {{"Ann", "127.0.0.2", "True"}, LaunchMode::Joined, "Ann", "127.0.0.2"},
+      {{"Ann", "127.0.0.2", "false", "true"}, LaunchMode::Joined, "Ann", "127.0.0.2"},
+      {{"Ann", "127.0.0.2"}, LaunchMode::Incomplete, "", ""},
+      {{"Ann"}, LaunchMode::Incomplete, "", ""},
+  };
+  for (const Case& c : cases) {
+    Launch l = readLaunch(c.params);
+    EXPECT_EQ(l.mode, c.mode) << c.params.join(' ').toStdString();
+    EXPECT_EQ(l.ownName, c.name);
+    EXPECT_EQ(l.hostAddress, c.host);
+  }
+}
+
+TEST(Launch, HostedJoinedAndIncompleteLaunches) {
+  {
+    SCOPED_TRACE("Ann 127.0.0.2 true: hosts, and connects to 127.0.0.1 all the same");
+    Game g({"Ann", "127.0.0.2", "true"}, freeLoopbackPort());
+    g.window->show();
+    ASSERT_TRUE(g.waitChat("You are Connected.")) << g.chat().toStdString();
+    EXPECT_TRUE(g.chat().startsWith(" Loading Multi-player Game.. Please Wait."));
+    EXPECT_EQ(g.window->session().sock().HostName(), "127.0.0.1");
+    EXPECT_EQ(g.window->state().hostAddress, "127.0.0.2");
+    EXPECT_TRUE(g.window->state().hosting);
+    EXPECT_EQ(g.window->seats().nameLabel(1)->text(), "Ann");
+    EXPECT_TRUE(g.startButton()->isVisible());
+    EXPECT_TRUE(g.startItem()->isEnabled());
+    EXPECT_TRUE(g.lobby.waitForClients(1));
+  }
+  {
+    SCOPED_TRACE("Ann 127.0.0.2 True: joins 127.0.0.2");
+    FakeHost host;
+    Game g({"Ann", "127.0.0.2", "True"}, host.port());
+    g.window->show();
+    ASSERT_TRUE(host.waitForClients(1));
+    EXPECT_EQ(g.window->session().sock().HostName(), "127.0.0.2");
+    EXPECT_FALSE(g.window->state().hosting);
+    EXPECT_FALSE(g.startButton()->isVisible());
+    EXPECT_FALSE(g.startItem()->isEnabled());
+    EXPECT_TRUE(g.lobby.waitForClients(1));
+  }
+  {
+    SCOPED_TRACE("Ann 127.0.0.2: no connection at all");
+    FakeHost host;
+    Game g({"Ann", "127.0.0.2"}, host.port());
+    g.window->show();
+    pumpFor(200);
+    EXPECT_EQ(g.chat(), " Loading Multi-player Game.. Please Wait. ");  // no name part
+    EXPECT_EQ(g.window->session().sock().Handle(), -1);
+    EXPECT_EQ(g.window->lobbyLink(), nullptr);
+    EXPECT_EQ(host.clientCount(), 0u);
+    EXPECT_EQ(g.lobby.clientCount(), 0u);
+  }
+}
+
+TEST(Launch, SoloGameHostsAndSeatsYouAtItsOwnTable) {
+  Game g({}, freeLoopbackPort());
+  g.window->show();
+  EXPECT_TRUE(g.chat().startsWith(" Loading Solo Game..Please wait."));
+  ASSERT_TRUE(g.waitChat("You are Connected.")) << g.chat().toStdString();
+  EXPECT_EQ(g.window->state().ownName, "You");
+  EXPECT_EQ(g.window->state().ownSlot, 1);
+  EXPECT_EQ(g.window->seats().nameLabel(1)->text(), "You");
+  EXPECT_TRUE(g.window->download().isVisible());
+  EXPECT_EQ(g.window->lobbyLink(), nullptr);
+  pumpFor(100);
+  EXPECT_EQ(g.lobby.clientCount(), 0u);
+  EXPECT_TRUE(g.errors.empty());
+}
+
+TEST(Launch, TakenHostPortIsReportedAndNothingConnects) {
+  FakeHost squatter;
+  Game g({"Ann", "127.0.0.1", "true"}, squatter.port());
+  g.window->show();
+  EXPECT_EQ(g.errors, (std::vector<std::string>{"Listen - Error Binding Socket"}));
+  EXPECT_EQ(g.window->session().sock().Handle(), -1);
+  pumpFor(100);
+  EXPECT_EQ(squatter.clientCount(), 0u);
+}
+
+// A joined client on a stand-in host, logged in at `slot`.
+struct Joined {
+  FakeHost host;
+  Game game{{"Ann", "127.0.0.1", "false"}, host.port()};
+  explicit Joined(int slot) {
+    game.window->show();
+    EXPECT_TRUE(host.waitForClients(1));
+    if (slot == 0) return;
+    host.send(0, {wire::sendlogininfo(slot), wire::newplayerinfo(slot, "Ann")});
+    EXPECT_TRUE(game.waitChat("You are Connected."));
+  }
+};
+
+TEST(Launch, StartRequestCarriesNameSecondsAndTheTwoBoxes) {
+  Joined j(0);
+  j.game.window->button_startClick();
+  EXPECT_EQ(j.game.boxes, (std::vector<QString>{"You are not connected"}));
+  j.host.send(0, {wire::sendlogininfo(1)});
+  ASSERT_TRUE(pumpUntil([&] { return j.game.window->state().loggedIn; }));
+  j.game.window->button_startClick();
+  Tgamestart& start = j.game.window->gamestart();
+  EXPECT_TRUE(start.isVisible());
+  start.findChild<QPushButton*>("button_start")->click();
+  EXPECT_TRUE(j.host.waitForMessage("CMD_startgame+Ann+60+1+0+"));
+  EXPECT_FALSE(start.isVisible());
+
+  // Turn seconds are held to 45..120 in steps of 5; the boxes toggle.
+  start.creationTime()->setValue(200);
+  start.changebox("image_bot", 0);
+  start.changebox("image_allplay", 1);
+  start.button_startClick();
+  EXPECT_TRUE(j.host.waitForMessage("CMD_startgame+Ann+120+0+1+"));
+}
+
+TEST(Launch, SpectatorSeesItselfSpyingAndListed) {
+  Joined j(6);
+  EXPECT_TRUE(j.game.waitChat("You are spying."));
+  QListWidget* list = j.game.window->spylist().list();
+  ASSERT_EQ(list->count(), 1);
+  EXPECT_EQ(list->item(0)->text(), "6: Ann");
+}
+
+TEST(Launch, GameIsFullAndALostConnectionCloseTheWindow) {
+  {
+    Joined j(0);
+    j.host.send(0, {wire::full()});
+    ASSERT_TRUE(pumpUntil([&] { return !j.game.window->isVisible(); }));
+    EXPECT_EQ(j.game.boxes, (std::vector<QString>{"Game is full"}));
+  }
+  {
+    Joined j(1);
+    QSignalSpy closed(j.game.window.get(), &Tchat::closed);
+    j.host.dropClient(0);
+    ASSERT_TRUE(pumpUntil([&] { return !j.game.window->isVisible(); }));
+    EXPECT_EQ(closed.count(), 1);
+    EXPECT_TRUE(j.game.boxes.empty());  // silently
+  }
+}
+
+TEST(Launch, PlacementShrinksOneStepWhenItNoLongerFits) {
+  const QRect work(0, 0, 1280, 1000);
+  EXPECT_EQ(placementToSave(QRect(10, 20, 1300, 600), work), QRect(10, 20, 1285, 600));
+  EXPECT_EQ(placementToSave(QRect(10, 20, 1300, 1100), work), QRect(10, 20, 1285, 1085));
+  EXPECT_EQ(placementToSave(QRect(3, 3, 776, 574), work), QRect(3, 3, 776, 574));
+}
+
+TEST(Launch, WindowKeepsItsBoardSizeAndResetsItsPlace) {
+  Game g({"Ann"}, freeLoopbackPort());
+  g.window->show();
+  g.window->resize(200, 100);
+  pumpFor(50);
+  EXPECT_GE(g.window->centralWidget()->width(), 768);
+  EXPECT_GE(g.window->centralWidget()->height(), 530);
+  g.window->move(400, 300);
+  g.window->ResetScreenLocation1Click();
+  EXPECT_EQ(g.window->pos(), QPoint(3, 3));
+}
+
+TEST(InstanceGuard, SecondClaimRaisesTheFirst) {
+  QString id = QStringLiteral("test-%1").arg(::getpid());
+  InstanceGuard first(id);
+  ASSERT_TRUE(first.claim());
+  QSignalSpy raised(&first, &InstanceGuard::raiseRequested);
+  InstanceGuard second(id);
+  EXPECT_FALSE(second.claim());
+  EXPECT_TRUE(pumpUntil([&] { return raised.count() == 1; }));
+  InstanceGuard other(id + "-b");  // another identifier runs side by side
+  EXPECT_TRUE(other.claim());
+}
+
+// Two real copies of the game, side by side under their own identifiers.
+struct Copy {
+  QProcess process;
+  QString out;
+  Copy(const QString& instance, const std::string& port, const QStringList& args) {
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("QT_QPA_PLATFORM", "offscreen");
+    env.insert("QUILLAX_INSTANCE", instance);
+    env.insert("QUILLAX_PORT", QString::fromStdString(port));
+    env.insert("QUILLAX_ECHO_CHAT", "1");
+    process.setProcessEnvironment(env);
+    process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    process.start(QStringLiteral(QUILLAX_GAME_EXE), args);
+  }
+  ~Copy() {
+    if (process.state() != QProcess::NotRunning) {
+      process.terminate();
+      if (!process.waitForFinished(5000)) process.kill();
+      process.waitForFinished(5000);
+    }
+  }
+  bool waitFor(const QString& text, int ms = 20000) {
+    return pumpUntil(
+        [&] {
+          out += QString::fromUtf8(process.readAllStandardOutput());
+          return out.contains(text);
+        },
+        ms);
+  }
+};
+
+TEST(TwoCopies, OneHostsOneJoinsAndASecondCopyRaisesTheFirst) {
+  std::string port = freeLoopbackPort();
+  QString base = QStringLiteral("twocopies-%1").arg(::getpid());
+  Copy ann(base + "-ann", port, {"Ann", "127.0.0.1", "true"});
+  ASSERT_TRUE(ann.waitFor("chat: 0+You are Connected.")) << ann.out.toStdString();
+  Copy bob(base + "-bob", port, {"Bob", "127.0.0.1", "false"});
+  ASSERT_TRUE(bob.waitFor("chat: 0+You are Connected.")) << bob.out.toStdString();
+  EXPECT_TRUE(bob.waitFor("chat: 0+Ann is Connected.")) << bob.out.toStdString();
+  EXPECT_TRUE(ann.waitFor("chat: 0+Bob is Connected.")) << ann.out.toStdString();
+
+  Copy again(base + "-ann", freeLoopbackPort(), {});
+  ASSERT_TRUE(again.process.waitForFinished(20000));
+  EXPECT_EQ(again.process.exitCode(), 0);
+  EXPECT_EQ(again.process.readAllStandardOutput(), "");  // no window, no launch
+  EXPECT_TRUE(ann.waitFor("raised")) << ann.out.toStdString();
+}
+
+}  // namespace
