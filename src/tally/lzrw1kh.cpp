@@ -171,15 +171,17 @@ std::optional<std::size_t> decompress(const std::uint8_t* src, std::size_t n, st
     return n - 1;
   }
   std::size_t in = 1, out = 0;
-  // Runs aside, a group of 16 items writes at most 16 * 18 bytes. With that
-  // much room, plus the 24-byte strides below, and while the block has 28
-  // more bytes, the fast loop checks only what the data itself can get wrong.
-  constexpr std::size_t kFastIn = 4 + 24;  // the longest item, or a 24-byte stride
-  constexpr std::size_t kFastOut = kGroup * kMaxCopy;
-  static_assert(kFastOut + 24 <= kPieceSize + kSlack);
-  // The fast loop runs while in <= fastEnd (never when the block is short:
-  // in starts at 1).
-  const std::size_t fastEnd = n >= kFastIn ? n - kFastIn : 0;
+  // One step of the fast loop takes a stretch of literals (at most 16, one
+  // 16-byte move) and the copy after it: it reads at most 18 bytes of the
+  // block and writes at most 16 + 24 (the copy's strides). While there is
+  // that much input and room left it checks only what the data itself can
+  // get wrong; the careful loop below does the rest.
+  constexpr std::size_t kStepIn = 16 + 2;
+  constexpr std::size_t kStepOut = 16 + kMaxCopy;
+  static_assert(16 + 24 <= kStepOut + kSlack);
+  // Never true for a short block: in starts at 1.
+  const std::size_t inEnd = n >= kStepIn ? n - kStepIn : 0;
+  constexpr std::size_t outEnd = kPieceSize - kStepOut;
   while (in < n) {
     if (n - in < 2) return std::nullopt;
     // First item in bit 31; the marker bit below the control word reaches
@@ -187,36 +189,36 @@ std::optional<std::size_t> decompress(const std::uint8_t* src, std::size_t n, st
     std::uint32_t bits = (std::uint32_t{src[in]} << 8 | src[in + 1]) << 16 | 0x8000;
     constexpr std::uint32_t kGroupDone = 0x80000000u;
     in += 2;
-    if (out >= 8 && kPieceSize - out >= kFastOut) {
-      while (bits != kGroupDone && in <= fastEnd) {
-        const std::size_t copy = bits >> 31;
+    // The offset test below relies on out >= 8 (out only grows).
+    if (out >= 8) {
+      while (in <= inEnd && out <= outEnd) {
+        const unsigned literals = std::countl_zero(bits);  // the marker bounds it by 16
+        std::memcpy(dst + out, src + in, 16);
+        in += literals;
+        out += literals;
+        bits <<= literals;
+        if (bits == kGroupDone) break;
         bits <<= 1;
+        // Runs (offset 0), offsets under 8 and copies from before the
+        // block in one rarely taken branch: with out >= 8 the unsigned
+        // compare catches all three.
         const std::size_t offset = std::size_t{src[in]} << 4 | src[in + 1] >> 4;
-        // Runs (offset 0), offsets under 8 and copies from before the block
-        // in one rarely taken branch; with out >= 8 the unsigned compare
-        // catches all three. Bitwise, so literals cost no branch.
-        if (__builtin_expect(copy & (offset - 8 > out - 8), 0)) {
+        if (__builtin_expect(offset - 8 > out - 8, 0)) {
+          if (offset == 0 && n - in < 4) return std::nullopt;  // a run cut short
           if (!expand(src, in, dst, out)) return std::nullopt;
-          // A run may have used up the room this loop counts on; the
-          // careful loop below finishes the group.
+          // A run may have used up the room this loop counts on.
           if (offset == 0) break;
           continue;
         }
-        // Literal and copy share one path, so that which one comes next
-        // (data, hence unpredictable) costs no branch: both move 24 bytes
-        // in 8-byte strides and keep 1, or 3 to 18, of them. A stride only
-        // reads bytes already final when the offset is 8 or more, which
-        // keeps copies that overlap themselves right.
-        const std::uintptr_t mask = 0 - std::uintptr_t{copy};
-        const auto literalAt = reinterpret_cast<std::uintptr_t>(src + in);
-        const auto copyAt = reinterpret_cast<std::uintptr_t>(dst + out - offset);
-        const auto* from = reinterpret_cast<const std::uint8_t*>(literalAt ^ ((literalAt ^ copyAt) & mask));
+        // 8-byte strides read only bytes already final when the offset is
+        // 8 or more, so copies that overlap themselves come out right.
         std::uint8_t* to = dst + out;
+        const std::uint8_t* from = to - offset;
         std::memcpy(to, from, 8);
         std::memcpy(to + 8, from + 8, 8);
         std::memcpy(to + 16, from + 16, 8);
-        out += 1 + ((std::size_t{src[in + 1]} % 16 + kMinCopy - 1) & mask);
-        in += 1 + copy;
+        out += std::size_t{src[in + 1]} % 16 + kMinCopy;
+        in += 2;
       }
     }
     for (; bits != kGroupDone && in < n; bits <<= 1) {

@@ -176,6 +176,13 @@ TEST(Lzrw1khDecoder, RefusesDamagedBlocks) {
   oneTooMany.insert(oneTooMany.end(), {0x00, 0x00, 'l'});
   Bytes manyRuns = {0x40, 0xFF, 0x80};
   for (Bytes run = runItems(9, 'r'); auto b : run) manyRuns.push_back(b);
+  // 16 literals, then 15 more and a run missing its last byte: the run is
+  // read after a stretch of literals, where the decoder moves fastest.
+  Bytes runCutAfterLiterals = {0x40, 0x00, 0x00};
+  runCutAfterLiterals.insert(runCutAfterLiterals.end(), 16, 'l');
+  runCutAfterLiterals.insert(runCutAfterLiterals.end(), {0x00, 0x01});
+  runCutAfterLiterals.insert(runCutAfterLiterals.end(), 15, 'm');
+  runCutAfterLiterals.insert(runCutAfterLiterals.end(), {0x00, 0x01, 0x05});
   Bytes longStored(lz::kMaxBlockSize + 1, 'x');
   longStored[0] = 0x80;
 
@@ -189,6 +196,7 @@ TEST(Lzrw1khDecoder, RefusesDamagedBlocks) {
       {"control word cut short", {0x40, 0x80}},
       {"copy cut short", {0x40, 0x80, 0x00, 0x12}},
       {"run cut short", {0x40, 0x80, 0x00, 0x00, 0x01, 0x05}},
+      {"run cut short after a stretch of literals", runCutAfterLiterals},
       {"runs beyond a piece", manyRuns},
       {"a literal beyond a piece", oneTooMany},
       {"stored block longer than a piece", longStored},
