@@ -96,7 +96,9 @@ std::size_t Coder::compress(const std::uint8_t* src, std::size_t len, std::uint8
     if (p < fastEnd) {
       // The copy-or-literal decision is data, so it is mispredicted often;
       // it is made from the precomputed hash and the first bytes kept
-      // beside each position, which makes a wrong guess cheap to undo.
+      // beside each table entry (two loads, not three), which makes a
+      // wrong guess cheaper to undo. heads_ is kept only here; positions
+      // past fastEnd never read it.
       const std::uint16_t h = hashes_[p];
       const std::size_t candidate = table_[h];
       const std::uint32_t head = heads_[h];
@@ -120,7 +122,7 @@ std::size_t Coder::compress(const std::uint8_t* src, std::size_t len, std::uint8
       offset = p - candidate;
       if (offset <= kMaxOffset) length = matchLength(src + candidate, src + p, len - p);
     }
-    // Literal or copy without a branch on which. A literal leaves a stray
+    // Both item kinds are written the same way: a literal leaves a stray
     // byte at out + 1, which the next item or control word overwrites.
     const bool copy = length >= kMinCopy;
     const std::uint32_t item = static_cast<std::uint32_t>(offset << 4 | ((length - kMinCopy) & 15));

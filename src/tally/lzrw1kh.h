@@ -28,6 +28,7 @@ inline constexpr std::size_t kMaxBlockSize = kPieceSize + 1;
 // copies in 8- and 16-byte strides.
 inline constexpr std::size_t kSlack = 64;
 
+// About 88 KiB: keep it on the heap or in a long-lived object.
 class Coder {
  public:
   // Codes src[0, len) with len <= kPieceSize into dst, which must have room

@@ -187,7 +187,7 @@ std::uint64_t Tlzrw1::Compress() {
   if (error || size > std::numeric_limits<std::uint32_t>::max()) fail(kNoSize + InputFile);
   FilePtr in = openInput(InputFile);
   FileSource source(in.get());
-  return intoOutputFile(OutputFile, [&](Sink& sink) { return pack(source, size, sink, coder_, names); });
+  return intoOutputFile(OutputFile, [&](Sink& sink) { return pack(source, size, sink, *coder_, names); });
 }
 
 std::uint64_t Tlzrw1::Decompress() {
@@ -200,11 +200,11 @@ std::uint64_t Tlzrw1::Decompress() {
 std::string lzrw1Compress(std::string_view data) {
   static const std::string memory = kMemoryName;
   if (data.size() > std::numeric_limits<std::uint32_t>::max()) fail(kNoSize + memory);
-  lzrw1kh::Coder coder;
+  auto coder = std::make_unique<lzrw1kh::Coder>();
   MemorySource source(data);
   MemorySink sink;
   sink.bytes.reserve(8 + data.size() + 3 * (data.size() / kPieceSize + 1));
-  pack(source, data.size(), sink, coder, {memory, memory});
+  pack(source, data.size(), sink, *coder, {memory, memory});
   return std::move(sink.bytes);
 }
 

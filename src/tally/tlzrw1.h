@@ -8,12 +8,13 @@
 // an empty piece.
 //
 // Memory is fixed whatever the input: two work buffers of about 32 KiB and
-// the coder's 8 KiB table. Every failure raises ELzrw1Exception with one of
+// the coder's tables (about 88 KiB, held for the object's life). Every failure raises ELzrw1Exception with one of
 // the texts below; a file-mode failure after the output file was created
 // deletes it first, so no half-written container or text is ever left.
 // Containers of the LZH method ("!HZL") are reported as having no valid
 // header: nothing we write uses that method.
 #include <cstdint>
+#include <memory>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -38,7 +39,7 @@ class Tlzrw1 {
   std::uint64_t Decompress();
 
  private:
-  lzrw1kh::Coder coder_;
+  std::unique_ptr<lzrw1kh::Coder> coder_ = std::make_unique<lzrw1kh::Coder>();
 };
 
 // The same container without files, for callers that hold the bytes. The
