@@ -177,7 +177,15 @@ std::uint64_t intoOutputFile(const std::string& name, Work&& work) {
   }
 }
 
+std::unique_ptr<lzrw1kh::Coder> newCoder() {
+  std::unique_ptr<lzrw1kh::Coder> coder(new (std::nothrow) lzrw1kh::Coder);
+  if (!coder) throw ELzrw1KHCompressor("LZRW1KH : no memory for HASH table");
+  return coder;
+}
+
 }  // namespace
+
+Tlzrw1::Tlzrw1() : coder_(newCoder()) {}
 
 std::uint64_t Tlzrw1::Compress() {
   const Names names{InputFile, OutputFile};
@@ -200,7 +208,7 @@ std::uint64_t Tlzrw1::Decompress() {
 std::string lzrw1Compress(std::string_view data) {
   static const std::string memory = kMemoryName;
   if (data.size() > std::numeric_limits<std::uint32_t>::max()) fail(kNoSize + memory);
-  auto coder = std::make_unique<lzrw1kh::Coder>();
+  auto coder = newCoder();
   MemorySource source(data);
   MemorySink sink;
   sink.bytes.reserve(8 + data.size() + 3 * (data.size() / kPieceSize + 1));

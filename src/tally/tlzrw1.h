@@ -13,6 +13,10 @@
 // deletes it first, so no half-written container or text is ever left.
 // Containers of the LZH method ("!HZL") are reported as having no valid
 // header: nothing we write uses that method.
+//
+// A run does not hand control to the event loop between blocks: a tally is
+// a few hundred bytes, and an event handler that started a second run on
+// the same object in the middle of the first would corrupt both.
 #include <cstdint>
 #include <memory>
 #include <stdexcept>
@@ -28,8 +32,16 @@ class ELzrw1Exception : public std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
+// Raised when the coder's tables cannot be allocated.
+class ELzrw1KHCompressor : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
 class Tlzrw1 {
  public:
+  Tlzrw1();
+
   std::string InputFile;   // file to read
   std::string OutputFile;  // file to create, replaced if it exists
 
@@ -39,7 +51,7 @@ class Tlzrw1 {
   std::uint64_t Decompress();
 
  private:
-  std::unique_ptr<lzrw1kh::Coder> coder_ = std::make_unique<lzrw1kh::Coder>();
+  std::unique_ptr<lzrw1kh::Coder> coder_;
 };
 
 // The same container without files, for callers that hold the bytes. The
