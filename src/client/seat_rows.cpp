@@ -1,5 +1,7 @@
 #include "seat_rows.h"
 
+#include <QPainter>
+
 #include <stdexcept>
 
 #include "ui/palette.h"
@@ -22,18 +24,18 @@ SeatRows::SeatRows(QWidget* parent) : QWidget(parent) {
     name->setObjectName(QStringLiteral("label_playername%1").arg(seat));
     name->setProperty("tag", seat);
     name->setToolTip(defaultName(seat));
-    name->setGeometry(22, y, 96, 22);
+    name->setGeometry(22, y + 1, 96, 20);
     name->setFont(nameFont);
     name->setPalette(ink);
     auto* score = new QLabel(QStringLiteral("0"), this);
     score->setObjectName(QStringLiteral("label_score%1").arg(seat));
-    score->setGeometry(118, y, 30, 22);
+    score->setGeometry(112, y + 1, 30, 20);
     score->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     score->setFont(scoreFont);
     score->setPalette(ink);
     auto* bonus = new QLabel(this);
     bonus->setObjectName(QStringLiteral("label_bonus%1").arg(seat));
-    bonus->setGeometry(22, y + 18, 96, 12);
+    bonus->setGeometry(22, y + 17, 96, 12);
     bonus->setFont(bonusFont);
     QPalette green = palette();
     green.setColor(QPalette::WindowText, QColor(0, 128, 0));
@@ -41,12 +43,25 @@ SeatRows::SeatRows(QWidget* parent) : QWidget(parent) {
     auto* eyes = new QLabel(this);
     eyes->setObjectName(QStringLiteral("image_eyes%1").arg(seat));
     eyes->setPixmap(ui::eyesPicture());
-    eyes->setGeometry(146, y + 5, 22, 12);
+    eyes->setGeometry(142, y + 5, 22, 12);
     eyes->setToolTip(QStringLiteral("Just watching"));
     eyes->hide();
     // A row appears when somebody takes the seat.
     name->hide();
     score->hide();
+  }
+}
+
+void SeatRows::paintEvent(QPaintEvent*) {
+  QPainter p(this);
+  p.setRenderHint(QPainter::Antialiasing);
+  p.setPen(QPen(ui::kBorder, 1));
+  p.setBrush(ui::kPanelFace);
+  p.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 4, 4);
+  p.setPen(QPen(QColor(ui::kBorder.red(), ui::kBorder.green(), ui::kBorder.blue(), 60), 1));
+  for (int seat = 1; seat < kSeats; ++seat) {
+    double y = 2 + seat * kRowHeight + 0.5;
+    p.drawLine(QPointF(8, y), QPointF(width() - 8, y));
   }
 }
 

@@ -22,6 +22,11 @@ class SeatRows : public QWidget {
 
   // The default computer player's name of a seat ("" for seat 1).
   static QString defaultName(int seat);
+
+ protected:
+  // A light card with a faint line between the rows, so empty seats read as
+  // places at the table.
+  void paintEvent(QPaintEvent* event) override;
 };
 
 }  // namespace quillax

@@ -53,9 +53,22 @@ void FlatButton::paintEvent(QPaintEvent*) {
   }
   QColor ink = accent_ ? QColor(255, 250, 240) : kInk;
   p.setPen(isEnabled() ? ink : QColor(150, 140, 130));
-  p.setFont(font());
-  p.drawText(inner, Qt::AlignCenter,
-             fontMetrics().elidedText(text(), Qt::ElideRight, inner.width()));
+  // A text too long for one line (a long phrase) wraps onto two in a
+  // slightly smaller face before anything is cut off.
+  QFont f = font();
+  int flags = Qt::AlignCenter;
+  QString shown = text();
+  if (QFontMetrics(f).horizontalAdvance(shown) > inner.width()) {
+    f.setPointSizeF(f.pointSizeF() * 0.9);
+    flags |= Qt::TextWordWrap;
+    QRect need = QFontMetrics(f).boundingRect(inner, flags, shown);
+    if (need.height() > inner.height() || need.width() > inner.width()) {
+      flags = Qt::AlignCenter;
+      shown = QFontMetrics(f).elidedText(shown, Qt::ElideRight, inner.width());
+    }
+  }
+  p.setFont(f);
+  p.drawText(inner, flags, shown);
 }
 
 }  // namespace quillax::ui
