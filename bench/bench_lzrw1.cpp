@@ -42,7 +42,7 @@ std::vector<std::string> tallyTexts() {
   std::mt19937 rng(600);
   std::vector<std::string> texts;
   for (int t = 0; t < 1000; ++t) {
-    const int rows = 12 + rng() % 6;
+    const int rows = 14 + rng() % 6;
     std::string s = "9\r\n" + std::to_string(rows) + "\r\n0\r\n";
     for (int r = 1; r < rows; ++r) s += std::string(names[rng() % std::size(names)]) + std::to_string(rng() % 100) + "\r\n";
     for (int column = 1; column <= 8; ++column)
@@ -69,6 +69,7 @@ const auto* bytes(const std::string& s) { return reinterpret_cast<const std::uin
 void finish(benchmark::State& state, const std::vector<std::string>& pieces, std::size_t packed) {
   const std::size_t raw = totalBytes(pieces);
   state.SetBytesProcessed(state.iterations() * raw);
+  state.counters["piece_bytes"] = double(raw) / double(pieces.size());
   state.counters["ratio"] = double(packed) / double(raw);
 }
 
