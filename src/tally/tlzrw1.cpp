@@ -159,9 +159,13 @@ FilePtr openInput(const std::string& name) {
 }
 
 // Runs `work` against a newly created output file; on any failure the file
-// is closed and deleted before the error goes on.
+// is closed and deleted before the error goes on. An output that is the
+// input itself is refused: creating it would empty the input, and the
+// failure would then delete it.
 template <class Work>
-std::uint64_t intoOutputFile(const std::string& name, Work&& work) {
+std::uint64_t intoOutputFile(const std::string& input, const std::string& name, Work&& work) {
+  std::error_code error;
+  if (std::filesystem::equivalent(input, name, error)) fail(kNoOutput + name);
   std::FILE* out = std::fopen(name.c_str(), "wb");
   if (!out) fail(kNoOutput + name);
   try {
@@ -195,14 +199,14 @@ std::uint64_t Tlzrw1::Compress() {
   if (error || size > std::numeric_limits<std::uint32_t>::max()) fail(kNoSize + InputFile);
   FilePtr in = openInput(InputFile);
   FileSource source(in.get());
-  return intoOutputFile(OutputFile, [&](Sink& sink) { return pack(source, size, sink, *coder_, names); });
+  return intoOutputFile(InputFile, OutputFile, [&](Sink& sink) { return pack(source, size, sink, *coder_, names); });
 }
 
 std::uint64_t Tlzrw1::Decompress() {
   const Names names{InputFile, OutputFile};
   FilePtr in = openInput(InputFile);
   FileSource source(in.get());
-  return intoOutputFile(OutputFile, [&](Sink& sink) { return unpack(source, sink, names); });
+  return intoOutputFile(InputFile, OutputFile, [&](Sink& sink) { return unpack(source, sink, names); });
 }
 
 std::string lzrw1Compress(std::string_view data) {

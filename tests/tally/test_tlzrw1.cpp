@@ -202,6 +202,11 @@ TEST_F(Files, FileErrorsNameTheFile) {
   EXPECT_EQ(run(path("in"), nowhere, true), "Lzrw1 (de)compression : Failed to open output file : " + nowhere);
   EXPECT_EQ(run(path("in"), nowhere, false), "Lzrw1 (de)compression : Failed to open output file : " + nowhere);
   EXPECT_FALSE(exists(path("out")));
+  // Packing or unpacking a file onto itself would empty it first.
+  const std::string same = dir.filePath("./in").toStdString();
+  EXPECT_EQ(run(path("in"), same, true), "Lzrw1 (de)compression : Failed to open output file : " + same);
+  EXPECT_EQ(run(path("in"), same, false), "Lzrw1 (de)compression : Failed to open output file : " + same);
+  EXPECT_EQ(get(path("in")), "some text");
 }
 
 }  // namespace
