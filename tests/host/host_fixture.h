@@ -31,7 +31,16 @@ class ProbeServer : public TServer {
   void phaseRanOut(int phase) override { phasesRanOut.push_back(phase); }
 };
 
-class HostTest : public ::testing::Test {
+// A TServer whose whole turn flow runs; a test may arrange its state.
+class MatchServer : public TServer {
+ public:
+  using TServer::findplayer;
+  using TServer::slots_;
+  using TServer::state_;
+};
+
+template <class Server>
+class HostTestOf : public ::testing::Test {
  protected:
   void SetUp() override {
     server.setManualClocks(true);
@@ -104,12 +113,14 @@ class HostTest : public ::testing::Test {
   }
 
   static constexpr std::string_view kSyncMark = "~sync#";
-  ProbeServer server;
+  Server server;
   int port = 0;
   std::vector<std::unique_ptr<WireClient>> clients;
 
  private:
   int syncs_ = 0;
 };
+
+using HostTest = HostTestOf<ProbeServer>;
 
 }  // namespace quillax::test
