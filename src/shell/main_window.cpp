@@ -60,6 +60,7 @@ Tchat::Tchat(TchatOptions options, QWidget* parent)
   buildBoard();
   buildMenus();
   createWindows();
+  applyDefaultSize();
 }
 
 Tchat::~Tchat() = default;
@@ -169,8 +170,16 @@ void Tchat::bringForward() {
 // ---------------------------------------------------------------------------
 // Placement
 
+void Tchat::applyDefaultSize() {
+  // 776 by 574 is the designed outer size, frame and menu bar included; the
+  // frame's share is known only once the window is shown, and the board's
+  // minimum wins on desktops whose frames are thicker.
+  QSize frame = frameGeometry().size() - geometry().size();
+  resize(QSize(776, 574) - frame);
+}
+
 void Tchat::ResetScreenLocation1Click() {
-  setGeometry(QRect(QPoint(3, 3), QSize(776, 574)) - QMargins());
+  applyDefaultSize();
   move(3, 3);
 }
 

@@ -77,6 +77,7 @@ class Tchat : public QMainWindow {
   void buildBoard();
   void buildMenus();
   void createWindows();
+  void applyDefaultSize();
   void systemLine(const std::string& text);
   void saveSettings() {}  // the settings file arrives with its own part
 
