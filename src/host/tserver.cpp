@@ -56,6 +56,11 @@ void TServer::listenOn(const std::string& port) {
   sock1_->setListen(true);
 }
 
+void TServer::setClockSecondMs(int ms) {
+  clockSecondMs_ = std::max(1, ms);
+  timer1_.setInterval(clockSecondMs_);
+}
+
 void TServer::setManualClocks(bool manual) {
   socktimer_.setManual(manual);
   timer1_.setManual(manual);
@@ -230,7 +235,7 @@ void TServer::enterPhase(int phase, int countdown) {
 
 void TServer::wakeComputerPlayers() {
   computertimer_.stop();
-  computertimer_.setInterval(botSpeed_);
+  computertimer_.setInterval(std::max(1, botSpeed_ * clockSecondMs_ / kTimer1Ms));
   computertimer_.start();
 }
 

@@ -70,6 +70,10 @@ class TServer : public QObject {
   // Manual clocks: the real timers never fire; a test calls the tick
   // functions below instead. Whether each clock is running is still kept.
   void setManualClocks(bool manual);
+  // How many real milliseconds one second of the match clocks lasts (1000
+  // in play). The turn clock and the computer players' pace scale with it,
+  // so a whole match can be replayed quickly against a real host.
+  void setClockSecondMs(int ms);
   // One tick of socktimer: dispatches at most one queued message. socktimer
   // runs only while messages wait, so an idle host costs nothing.
   void socktimerTimer();
@@ -179,6 +183,7 @@ class TServer : public QObject {
   HostClock timer1_;
   HostClock computertimer_;
   int botSpeed_ = kDefaultBotSpeedMs;
+  int clockSecondMs_ = kTimer1Ms;
   std::mt19937 rng_;
   const TDictn& spellit_;
   const std::vector<std::string>& listboxWords_;

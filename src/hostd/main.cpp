@@ -43,6 +43,9 @@ void usage(FILE* to) {
                "  --port N          TCP port to listen on (default 7772)\n"
                "  --bot-speed MS    computer player's pace in milliseconds per step:\n"
                "                    1500 slow, 1100 normal (default), 750 fast\n"
+               "  --clock-ms MS     length of one second of the match clocks in\n"
+               "                    milliseconds (default 1000; smaller replays a\n"
+               "                    match quickly, for tests)\n"
                "  --help            show this text\n"
                "Logs one line per admission, refusal and departure on stderr.\n"
                "Ends cleanly on SIGINT or SIGTERM.\n");
@@ -62,6 +65,7 @@ int main(int argc, char** argv) {
 
   std::string port = "7772";
   int botSpeed = TServer::kDefaultBotSpeedMs;
+  int clockMs = TServer::kTimer1Ms;
   for (int i = 1; i < argc; ++i) {
     std::string a = argv[i];
     if (a == "--help" || a == "-h") {
@@ -76,6 +80,11 @@ int main(int argc, char** argv) {
       if (!n || (*n != 750 && *n != 1100 && *n != 1500))
         return usageError(std::string("bad bot speed '") + argv[i] + "'");
       botSpeed = *n;
+    } else if (a == "--clock-ms" && i + 1 < argc) {
+      auto n = wire::parseInt(argv[++i]);
+      if (!n || *n < 1 || *n > 60000)
+        return usageError(std::string("bad clock length '") + argv[i] + "'");
+      clockMs = *n;
     } else {
       return usageError("unknown argument '" + a + "'");
     }
@@ -92,6 +101,7 @@ int main(int argc, char** argv) {
 
   TServer server;
   server.setBotSpeed(botSpeed);
+  server.setClockSecondMs(clockMs);
   server.OnAdmitted = [](int slot, const std::string& name) {
     logLine("admitted slot " + std::to_string(slot) + ": " + name +
             (slot == 1 ? " (hosting player)" : slot <= kSeatCount ? " (seat)" : " (spectator)"));

@@ -5,6 +5,7 @@
 #include <QRegularExpression>
 
 #include <memory>
+#include <set>
 #include <vector>
 
 #include "net/wire.h"
@@ -26,8 +27,8 @@ class HostProcess : public ::testing::Test {
   }
 
   // Starts the host on a port the system picks and reads it from the log.
-  int start() {
-    proc.start(QUILLAX_HOST_BINARY, {"--port", "0", "--bot-speed", "750"});
+  int start(QStringList extra = {}) {
+    proc.start(QUILLAX_HOST_BINARY, QStringList{"--port", "0", "--bot-speed", "750"} + extra);
     if (!proc.waitForStarted(5000)) return 0;
     QRegularExpression listening("listening on port (\\d+)");
     int port = 0;
@@ -108,6 +109,38 @@ TEST_F(HostProcess, ExplainsItselfAndRefusesBadArguments) {
     ASSERT_TRUE(proc.waitForFinished(5000));
     EXPECT_EQ(proc.exitCode(), 2) << args.join(' ').toStdString();
   }
+}
+
+// A whole solo match against Rezu over TCP, turn length 1 second, the
+// host's clocks running 50 times faster than real time.
+TEST_F(HostProcess, PlaysAWholeSoloMatchAgainstTheComputer) {
+  int port = start({"--clock-ms", "20"});
+  ASSERT_NE(port, 0) << log.toStdString();
+  WireClient& ann = join(port, "Ann");
+  ann.send(wire::startgame("Ann", 1, true, false));
+  std::set<int> open = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10};
+  std::size_t seen = 0;
+  ASSERT_TRUE(pumpUntil(
+      [&] {
+        for (; seen < ann.received().size(); ++seen) {
+          const std::string& m = ann.received()[seen];
+          if (m.starts_with("CMD_nextplayer+1+")) ann.send(wire::throw_(1));
+          if (m == "CMD_choosecat+1+" && !open.empty()) ann.send(wire::choosecata(1, *open.begin()));
+          if (m.starts_with("CMD_hisscore+1+")) {
+            wire::FieldReader r(wire::splitCommand(m)->rest);
+            r.number();
+            r.number();
+            open.erase(*r.number());
+          }
+        }
+        return ann.count(wire::cmd::winner) == 1;
+      },
+      120000));
+  EXPECT_EQ(ann.count(wire::cmd::nextplayer), 20);
+  EXPECT_TRUE(ann.has("CMD_nextplayer+1+10+"));
+  EXPECT_TRUE(ann.has("CMD_nextplayer+2+10+"));
+  EXPECT_TRUE(open.empty());
+  EXPECT_TRUE(ann.withCommand(wire::cmd::winner)[0].find("+2+") != std::string::npos);
 }
 
 }  // namespace
