@@ -3,8 +3,6 @@
 #include <QLabel>
 #include <QPushButton>
 
-#include <cstdio>
-
 #include "client/seat_rows.h"
 #include "client/session.h"
 #include "net/app_error.h"
@@ -180,9 +178,7 @@ void Tchat::buildBoard() {
   hooks.systemLine = [this](const std::string& t) { systemLine(t); };
   hooks.chatrecieved = [this](std::string_view fields) {
     chat_->chatrecieved(fields);
-    if (options_.echoChat)
-      std::printf("chat: %.*s\n", static_cast<int>(fields.size()), fields.data()),
-          std::fflush(stdout);
+    echo("chat: " + std::string(fields));
   };
   hooks.addSpectator = [this](const std::string& e) { spylist_->addEntry(e); };
   hooks.removeSpectator = [this](const std::string& e) { return spylist_->removeEntry(e); };

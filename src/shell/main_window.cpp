@@ -90,7 +90,14 @@ void Tchat::createWindows() {
 
 void Tchat::systemLine(const std::string& text) {
   chat_->systemLine(text);
-  if (options_.echoChat) std::printf("chat: 0+%s\n", text.c_str()), std::fflush(stdout);
+  echo("chat: 0+" + text);
+}
+
+void Tchat::echo(std::string_view line) const {
+  if (!options_.echoChat) return;
+  std::fwrite(line.data(), 1, line.size(), stdout);
+  std::fputc('\n', stdout);
+  std::fflush(stdout);  // a script reading the pipe sees the line at once
 }
 
 // ---------------------------------------------------------------------------
@@ -164,7 +171,7 @@ void Tchat::bringForward() {
   if (isMinimized()) showNormal();
   raise();
   activateWindow();
-  if (options_.echoChat) std::printf("raised\n"), std::fflush(stdout);
+  echo("raised");
 }
 
 // ---------------------------------------------------------------------------

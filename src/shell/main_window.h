@@ -79,6 +79,8 @@ class Tchat : public QMainWindow {
   void createWindows();
   void applyDefaultSize();
   void systemLine(const std::string& text);
+  // Prints a line to stdout when chat echo is on.
+  void echo(std::string_view line) const;
   void saveSettings() {}  // the settings file arrives with its own part
 
   TchatOptions options_;

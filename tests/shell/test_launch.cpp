@@ -8,6 +8,8 @@
 #include <QProcess>
 #include <QPushButton>
 #include <QSignalSpy>
+#include <QLineEdit>
+#include <QTest>
 #include <QTextDocument>
 
 #include <unistd.h>
@@ -137,6 +139,14 @@ TEST(Launch, SoloGameHostsAndSeatsYouAtItsOwnTable) {
   EXPECT_EQ(g.window->lobbyLink(), nullptr);
   pumpFor(100);
   EXPECT_EQ(g.lobby.clientCount(), 0u);
+
+  // A typed line goes round through the own host and comes back named.
+  QLineEdit* edit = g.window->chat().edit();
+  QTest::keyClicks(edit, "hello");
+  EXPECT_EQ(edit->text(), "hello");  // the first key cleared the prompt
+  QTest::keyClick(edit, Qt::Key_Return);
+  EXPECT_EQ(edit->text(), "");
+  EXPECT_TRUE(g.waitChat("You chats:  hello")) << g.chat().toStdString();
   EXPECT_TRUE(g.errors.empty());
 }
 
