@@ -1,0 +1,1 @@
+quillax_add_bench(bench_computer SOURCES bench_computer.cpp LIBS quillax_host)
