@@ -1,5 +1,6 @@
 // The main window's board: where every control sits at the designed size,
 // and the session that the board's seat rows and chat pane are wired to.
+#include <QGridLayout>
 #include <QLabel>
 #include <QPushButton>
 
@@ -78,7 +79,11 @@ void Tchat::buildBoard() {
   setCentralWidget(central);
   board_ = new QWidget(central);
   board_->setObjectName("panel_board");
-  board_->setGeometry(2, 2, kBoardWidth, kBoardHeight);
+  board_->setFixedSize(kBoardWidth, kBoardHeight);
+  // A window made larger than the board keeps the board in its middle.
+  auto* centre = new QGridLayout(central);
+  centre->setContentsMargins(2, 2, 2, 2);
+  centre->addWidget(board_, 0, 0, Qt::AlignCenter);
 
   // Left: the seat rows and the card of the player being viewed.
   seats_ = new SeatRows(board_);

@@ -63,7 +63,12 @@ Tchat::Tchat(TchatOptions options, QWidget* parent)
   applyDefaultSize();
 }
 
-Tchat::~Tchat() = default;
+Tchat::~Tchat() {
+  // The session holds references into this window's members (the match
+  // state, the seat rows); as a child it would outlive them, so it goes first.
+  delete session_;
+  session_ = nullptr;
+}
 
 void Tchat::createWindows() {
   about_ = new Tabout(this);
