@@ -57,7 +57,9 @@ void ClientSession::sockRead() {
     sock_->DropAsDisconnected();
   }
   for (auto& m : framed_) queue_.push_back(std::move(m));
-  if (!queue_.empty() && !timer1_.isActive()) timer1_.start();
+  // While a handler runs (inside a message box's loop, say) the queue only
+  // grows; the tick that ran it restarts the timer when it is done.
+  if (!queue_.empty() && !timer1_.isActive() && !dispatching_) timer1_.start();
 }
 
 void ClientSession::sockInfo(const std::string& msg) {
@@ -69,8 +71,11 @@ void ClientSession::Timer1Timer() {
   // the timer must not re-enter while it runs.
   timer1_.stop();
   QPointer<ClientSession> self(this);
+  dispatching_ = true;
   guarded([this] { processsocktimer(); });
-  if (self && !queue_.empty()) timer1_.start();
+  if (!self) return;
+  dispatching_ = false;
+  if (!queue_.empty()) timer1_.start();
 }
 
 bool ClientSession::processsocktimer() {

@@ -110,6 +110,7 @@ class ClientSession : public QObject {
   std::deque<std::string> queue_;
   std::vector<std::string> framed_;  // scratch for the framer
   QTimer timer1_;
+  bool dispatching_ = false;  // a handler is running
 };
 
 }  // namespace quillax

@@ -21,6 +21,7 @@ struct Client {
   SeatRows seats;
   std::vector<std::string> lines, sounds, events;
   std::vector<std::string> spectators;
+  std::function<void()> whileBoxIsOpen;  // stands in for a modal box's own loop
   std::unique_ptr<ClientSession> session;
 
   explicit Client(const std::string& port) {
@@ -36,7 +37,10 @@ struct Client {
       spectators.erase(it);
       return true;
     };
-    h.messageBox = [this](const QString& t) { events.push_back("box:" + t.toStdString()); };
+    h.messageBox = [this](const QString& t) {
+      events.push_back("box:" + t.toStdString());
+      if (whileBoxIsOpen) whileBoxIsOpen();
+    };
     h.closeWindow = [this] { events.push_back("close"); };
     session = std::make_unique<ClientSession>(state, seats, std::move(h), port);
   }
@@ -162,6 +166,20 @@ TEST(ClientSession, VersionMismatchLines) {
 TEST(ClientSession, GameIsFullShowsTheBoxThenCloses) {
   Table t(0);
   t.receive({wire::full()});
+  EXPECT_EQ(t.client.events, (std::vector<std::string>{"box:Game is full", "close"}));
+}
+
+TEST(ClientSession, NothingElseIsDispatchedWhileAHandlersMessageBoxIsOpen) {
+  Table t(0);
+  std::size_t linesDuringBox = 99;
+  t.client.whileBoxIsOpen = [&] {
+    t.host.send(0, {wire::wrongversion()});
+    quillax::test::pumpFor(150);
+    linesDuringBox = t.client.lines.size();
+  };
+  t.host.send(0, {wire::full()});
+  ASSERT_TRUE(pumpUntil([&] { return !t.client.lines.empty(); }));
+  EXPECT_EQ(linesDuringBox, 0u);
   EXPECT_EQ(t.client.events, (std::vector<std::string>{"box:Game is full", "close"}));
 }
 

@@ -4,6 +4,8 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QLineEdit>
+#include <QPushButton>
 #include <QTextBlock>
 #include <QTextDocument>
 #include <QTextImageFormat>
@@ -11,6 +13,7 @@
 #include "net/tsock.h"
 #include "shell/chat_pane.h"
 #include "shell/colour_text.h"
+#include "shell/phrases_window.h"
 #include "ui/chat_view.h"
 
 using namespace quillax;
@@ -254,6 +257,36 @@ TEST(ColourText, WritingAndReading) {
       {"12 ", std::nullopt},                {"$", std::nullopt},
   };
   for (const Case& c : cases) EXPECT_EQ(colourFromText(c.text), c.colour) << c.text;
+}
+
+}  // namespace
+
+namespace {
+
+TEST(PhraseWindow, DoneAppliesTheEditsAndClosingDiscardsThem) {
+  Pane p;
+  int saved = 0;
+  Tphrases window({[&](int n) { return p.pane.phrase(n); },
+                   [&](int n, const QString& t) { p.pane.setPhrase(n, t); },
+                   [&] { ++saved; }});
+  auto edit = [&](int n) { return window.findChild<QLineEdit*>(QString("phrase%1").arg(n)); };
+  window.open();
+  EXPECT_EQ(edit(9)->text(), "Good Game Everyone!");
+  EXPECT_EQ(edit(1)->maxLength(), 50);
+  edit(2)->setText("Close one!");
+  window.close();
+  EXPECT_EQ(p.pane.phrase(2), "Good One!");
+  EXPECT_EQ(saved, 0);
+
+  window.open();
+  EXPECT_EQ(edit(2)->text(), "Good One!");
+  edit(2)->setText("Close one!");
+  edit(5)->setText("");
+  window.findChild<QPushButton*>("button_done")->click();
+  EXPECT_FALSE(window.isVisible());
+  EXPECT_EQ(p.pane.phrase(2), "Close one!");
+  EXPECT_EQ(p.pane.phrase(5), "");
+  EXPECT_EQ(saved, 1);
 }
 
 }  // namespace
