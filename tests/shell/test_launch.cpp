@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QDialog>
 #include <QListWidget>
 #include <QProcess>
 #include <QPushButton>
@@ -236,6 +237,32 @@ TEST(Launch, WindowKeepsItsBoardSizeAndResetsItsPlace) {
   g.window->move(400, 300);
   g.window->ResetScreenLocation1Click();
   EXPECT_EQ(g.window->pos(), QPoint(3, 3));
+}
+
+TEST(Launch, WindowsInTheirOrderAndTheMenuItemsThatShowThem) {
+  Game g({"Ann"}, freeLoopbackPort());
+  QStringList captions{g.window->windowTitle()};
+  for (QObject* child : g.window->children())
+    if (auto* w = qobject_cast<QDialog*>(child)) captions << w->windowTitle();
+  EXPECT_EQ(captions, (QStringList{"Quillax ", "Quillax - About", "Quillax - Spys",
+                                   "Quillax - Help File", "Quillax - Game Start",
+                                   "Quillax - Phrase Buttons ", "Download The Velmar Lobby",
+                                   "Quillax - Tally List", "Quillax! - Key Settings"}));
+  EXPECT_EQ(g.window->server().objectName(), "Server");
+
+  const std::pair<const char*, const char*> items[] = {
+      {"About1", "Quillax - About"},         {"Content1", "Quillax - Help File"},
+      {"SpyList1", "Quillax - Spys"},        {"PrhaseList1", "Quillax - Phrase Buttons "},
+      {"ViewTally1", "Quillax - Tally List"}, {"SetKeyOptions1", "Quillax! - Key Settings"}};
+  for (const auto& [item, caption] : items) {
+    g.window->findChild<QAction*>(item)->trigger();
+    QStringList shown;
+    for (QObject* child : g.window->children())
+      if (auto* w = qobject_cast<QDialog*>(child); w && w->isVisible()) shown << w->windowTitle();
+    EXPECT_EQ(shown, QStringList{caption}) << item;
+    for (QObject* child : g.window->children())
+      if (auto* w = qobject_cast<QDialog*>(child)) w->hide();
+  }
 }
 
 TEST(InstanceGuard, SecondClaimRaisesTheFirst) {
