@@ -98,7 +98,7 @@ void BM_Lz4Compress(benchmark::State& state) {
   finish(state, pieces, packed);
 }
 
-void BM_MemcpyCompress(benchmark::State& state) {
+void BM_Memcpy(benchmark::State& state) {
   const auto& pieces = corpus(state.range(0));
   std::vector<char> out(lz::kPieceSize);
   for (auto _ : state) {
@@ -148,7 +148,7 @@ void BM_Lz4Decompress(benchmark::State& state) {
 // Arguments: 0 = 10 MB of English text, 1 = 1,000 tally texts.
 BENCHMARK(BM_Lzrw1Compress)->Arg(0)->Arg(1);
 BENCHMARK(BM_Lz4Compress)->Arg(0)->Arg(1);
-BENCHMARK(BM_MemcpyCompress)->Arg(0)->Arg(1);
+BENCHMARK(BM_Memcpy)->Arg(0)->Arg(1);
 BENCHMARK(BM_Lzrw1Decompress)->Arg(0)->Arg(1);
 BENCHMARK(BM_Lz4Decompress)->Arg(0)->Arg(1);
 
