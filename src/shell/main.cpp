@@ -2,6 +2,7 @@
 
 #include "net/app_error.h"
 #include "shell/application.h"
+#include "shell/data_folder.h"
 #include "shell/instance_guard.h"
 #include "shell/main_window.h"
 
@@ -18,6 +19,7 @@ int main(int argc, char** argv) {
   QString port = qEnvironmentVariable("QUILLAX_PORT");
   if (!port.isEmpty()) options.port = port.toStdString();
   options.echoChat = qEnvironmentVariableIsSet("QUILLAX_ECHO_CHAT");
+  options.dataFolder = quillax::userFolder(QStandardPaths::GenericDataLocation);
 
   quillax::Tchat window(options);
   QObject::connect(&guard, &quillax::InstanceGuard::raiseRequested, &window,

@@ -7,6 +7,7 @@
 #include "shell/main_window.h"
 #include "shell/phrases_window.h"
 #include "shell/small_windows.h"
+#include "shell/tally_window.h"
 
 #if QUILLAX_HAVE_HOST
 #include "host/tserver.h"
@@ -93,7 +94,10 @@ void Tchat::buildMenus() {
 
   QMenu* view = menuBar()->addMenu(QStringLiteral("View"));
   connect(item(view, "ViewTally1", QStringLiteral("View Tally")), &QAction::triggered, this,
-          [this] { showWindow(tallylist_); });
+          [this] {
+            loadchecklist();
+            showWindow(tallylist_);
+          });
   connect(item(view, "SpyList1", QStringLiteral("Spy List")), &QAction::triggered, this,
           [this] { showWindow(spylist_); });
   connect(item(view, "PrhaseList1", QStringLiteral("Phrase List")), &QAction::triggered, this,

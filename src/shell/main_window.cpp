@@ -20,6 +20,7 @@
 #include "shell/launch.h"
 #include "shell/phrases_window.h"
 #include "shell/small_windows.h"
+#include "shell/tally_window.h"
 #include "ui/tiled_background.h"
 
 #if QUILLAX_HAVE_HOST
@@ -83,7 +84,19 @@ void Tchat::createWindows() {
                            [this] { saveSettings(); }},
                           this);
   download_ = new Tdownload(this);
-  tallylist_ = new Ttallylist(this);
+  tallylist_ = new Ttallylist({options_.dataFolder,
+                               [this] {
+                                 // The other seated players, in seat order.
+                                 std::vector<std::string> names;
+                                 for (int seat = 1; seat <= SeatRows::kSeats; ++seat) {
+                                   QString name = seats_->nameLabel(seat)->text();
+                                   if (seat == state_.ownSlot || name == SeatRows::kWaiting) continue;
+                                   names.push_back(name.toStdString());
+                                 }
+                                 return names;
+                               },
+                               options_.confirm},
+                              this);
 #if QUILLAX_HAVE_HOST
   server_ = std::make_unique<TServer>();
 #else
@@ -171,6 +184,8 @@ void Tchat::button_startClick() {
   gamestart_->move(frameGeometry().center() - gamestart_->rect().center());
   gamestart_->raise();
 }
+
+void Tchat::loadchecklist() { tallylist_->loadchecklist(); }
 
 void Tchat::bringForward() {
   if (isMinimized()) showNormal();

@@ -36,6 +36,10 @@ struct TchatOptions {
   std::function<void(const QString&)> messageBox;
   std::function<qint64()> clockMs;
   bool echoChat = false;       // print every chat line to stdout (scripted tries)
+  // Folder of the tally file; empty keeps the tally in memory (tests).
+  QString dataFolder;
+  // Services of the tally window a test replaces: its Yes/No questions.
+  std::function<bool(const QString&)> confirm;
 };
 
 class Tchat : public QMainWindow {
@@ -55,6 +59,7 @@ class Tchat : public QMainWindow {
   Tgamestart& gamestart() { return *gamestart_; }
   Tphrases& phrases() { return *phrases_; }
   Tdownload& download() { return *download_; }
+  Ttallylist& tallylist() { return *tallylist_; }
   QObject& server() { return *server_; }
   TSock* lobbyLink() { return sock11_.get(); }
 
@@ -63,6 +68,8 @@ class Tchat : public QMainWindow {
   void joinpress();
   void button_startClick();
   void ResetScreenLocation1Click();
+  // Fills the tally window's "Players In Current Game" from the seats.
+  void loadchecklist();
   // A second copy asked us to come forward.
   void bringForward();
 

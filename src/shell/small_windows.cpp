@@ -96,13 +96,6 @@ Tdownload::Tdownload(QWidget* parent)
                                    "against Rezu."));
 }
 
-Ttallylist::Ttallylist(QWidget* parent)
-    : TiledDialog(QStringLiteral("Quillax - Tally List"), QStringLiteral("Your games"),
-                  {360, 300}, parent) {
-  setObjectName("tallylist");
-  addNote(QStringLiteral("No games recorded yet."));
-}
-
 Tkeysettings::Tkeysettings(QWidget* parent)
     : TiledDialog(QStringLiteral("Quillax! - Key Settings"), QStringLiteral("Action keys"),
                   {360, 260}, parent) {

@@ -49,11 +49,6 @@ class Tdownload : public TiledDialog {
   explicit Tdownload(QWidget* parent = nullptr);
 };
 
-class Ttallylist : public TiledDialog {
- public:
-  explicit Ttallylist(QWidget* parent = nullptr);
-};
-
 class Tkeysettings : public TiledDialog {
  public:
   explicit Tkeysettings(QWidget* parent = nullptr);

@@ -1,0 +1,179 @@
+// The tally window: following and dropping opponents, what a match adds to
+// the labels, the file after every change, and a restart.
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QLabel>
+#include <QListWidget>
+#include <QPushButton>
+#include <QTemporaryDir>
+
+#include <deque>
+#include <fstream>
+#include <iterator>
+#include <memory>
+
+#include "net/app_error.h"
+#include "shell/tally_window.h"
+#include "support/pump.h"
+#include "tally/tally_file.h"
+#include "tally/tlzrw1.h"
+
+using namespace quillax;
+using quillax::test::pumpFor;
+
+namespace {
+
+// A tally window on a temp folder, seated with `players`, answering its
+// questions from `answers` and recording the errors it reports.
+struct Tally {
+  QTemporaryDir dir;
+  std::vector<std::string> players;
+  std::deque<bool> answers;
+  std::vector<QString> questions;
+  std::vector<std::string> errors;
+  AppErrorHandler previous;
+  std::unique_ptr<Ttallylist> window;
+
+  Tally() { previous = setAppErrorHandler([this](const std::string& m) { errors.push_back(m); }); }
+  ~Tally() {
+    window.reset();
+    setAppErrorHandler(previous);
+  }
+  // (Re)starts the window, as a program start does.
+  Ttallylist& start() {
+    window.reset();
+    window = std::make_unique<Ttallylist>(
+        Ttallylist::Services{dir.path(), [this] { return players; },
+                             [this](const QString& q) {
+                               questions.push_back(q);
+                               bool yes = !answers.empty() && answers.front();
+                               if (!answers.empty()) answers.pop_front();
+                               return yes;
+                             }});
+    pumpFor(10);  // a load error is reported once the window set exists
+    return *window;
+  }
+  QString text(const char* name) const { return window->findChild<QLabel*>(name)->text(); }
+  QStringList labels(const char* prefix, int from, int to) const {
+    QStringList out;
+    for (int i = from; i <= to; ++i) out << text(QStringLiteral("%1%2").arg(prefix).arg(i).toLatin1());
+    return out;
+  }
+  QListWidget* list(const char* name) const { return window->findChild<QListWidget*>(name); }
+  QStringList entries(const char* name) const {
+    QStringList out;
+    for (int i = 0; i < list(name)->count(); ++i) {
+      QListWidgetItem* item = list(name)->item(i);
+      out << item->text() + (item->checkState() == Qt::Checked ? "+" : "-");
+    }
+    return out;
+  }
+  void tick(const char* listName, const QString& name, bool on) {
+    list(listName)->findItems(name, Qt::MatchExactly).front()->setCheckState(on ? Qt::Checked : Qt::Unchecked);
+  }
+  std::string path() const { return QDir(dir.path()).filePath(kTallyFileName).toStdString(); }
+  std::string fileText() const {
+    std::ifstream in(path(), std::ios::binary);
+    return lzrw1Decompress(std::string(std::istreambuf_iterator<char>(in), {}));
+  }
+};
+
+TEST(TallyWindow, FollowPlayAndSeeTheFiguresAndTheFile) {
+  Tally t;
+  t.players = {"Ann", "Bob", "Cy"};
+  Ttallylist& w = t.start();
+  EXPECT_EQ(w.windowTitle(), "Quillax - Tally List");
+  w.loadchecklist();
+  EXPECT_EQ(t.entries("checklist"), (QStringList{"Ann-", "Bob-", "Cy-"}));
+  t.tick("checklist", "Ann", true);
+  t.tick("checklist", "Bob", true);
+  t.tick("checklist", "Bob", false);  // unticking a current player changes nothing
+  EXPECT_EQ(t.entries("listbox_tally"), (QStringList{"Ann+", "Bob+"}));
+
+  w.addgame("addtomine");
+  w.addgame("Ann");
+  EXPECT_EQ(t.labels("mylabel_", 1, 2), (QStringList{"2", "1"}));
+  EXPECT_EQ(t.entries("checklist"), (QStringList{"Ann+", "Bob+", "Cy-"}));  // refilled
+  // Every match is on disk as soon as it is counted.
+  EXPECT_EQ(t.fileText(), w.table().text());
+
+  t.list("listbox_tally")->setCurrentRow(0);
+  EXPECT_EQ(t.text("label_hisnametop"), "Ann's Tally");
+  EXPECT_EQ(t.text("label_hisname"), "Ann Wins:");
+  EXPECT_EQ(t.labels("label_", 1, 8), (QStringList{"2", "1", "1", "0", "2", "1", "1", "0"}));
+  w.addgame("Cy");  // the selected opponent's figures follow the match
+  EXPECT_EQ(t.labels("label_", 1, 8), (QStringList{"3", "1", "1", "1", "3", "1", "1", "1"}));
+
+  // A restart keeps the totals and starts the session at zero.
+  t.start();
+  EXPECT_EQ(t.labels("mylabel_", 1, 2), (QStringList{"3", "1"}));
+  EXPECT_EQ(t.entries("listbox_tally"), (QStringList{"Ann+", "Bob+"}));
+  t.list("listbox_tally")->setCurrentRow(1);
+  EXPECT_EQ(t.text("label_hisname"), "Bob Wins:");
+  EXPECT_EQ(t.labels("label_", 1, 8), (QStringList{"3", "0", "1", "2", "0", "0", "0", "0"}));
+  EXPECT_TRUE(t.errors.empty());
+}
+
+TEST(TallyWindow, DroppingAndResettingAskFirst) {
+  Tally t;
+  t.players = {"Ann", "Bob"};
+  Ttallylist& w = t.start();
+  w.loadchecklist();
+  t.tick("checklist", "Ann", true);
+  t.tick("checklist", "Bob", true);
+  w.addgame("Bob");
+
+  t.answers = {false};
+  t.tick("listbox_tally", "Ann", false);
+  EXPECT_EQ(t.questions.back(), "This will delete Ann's Tally, Are you want to delete it?");
+  EXPECT_EQ(t.entries("listbox_tally"), (QStringList{"Ann+", "Bob+"}));  // ticked again
+
+  t.answers = {true};
+  t.tick("listbox_tally", "Ann", false);
+  EXPECT_EQ(t.entries("listbox_tally"), (QStringList{"Bob+"}));
+  EXPECT_EQ(t.entries("checklist"), (QStringList{"Ann-", "Bob+"}));
+  ASSERT_EQ(w.table().rowCount(), 2);
+  EXPECT_EQ(w.table().name(1), "Bob");  // Bob's row moved up, figures and all
+  EXPECT_EQ(w.table().cell(2, 1), "1");
+  EXPECT_EQ(t.fileText(), w.table().text());
+
+  QPushButton* reset = w.findChild<QPushButton*>("button_reset");
+  t.answers = {false};
+  reset->click();
+  EXPECT_EQ(t.questions.back(), "Are you sure you want to reset the Tally?");
+  EXPECT_EQ(t.text("mylabel_1"), "1");
+  t.list("listbox_tally")->setCurrentRow(0);
+  t.answers = {true};
+  reset->click();
+  EXPECT_EQ(t.labels("mylabel_", 1, 4), (QStringList{"0", "0", "0", "0"}));
+  EXPECT_EQ(t.labels("label_", 1, 8), (QStringList{"0", "0", "0", "0", "0", "0", "0", "0"}));
+  EXPECT_EQ(t.entries("listbox_tally"), QStringList{});
+  EXPECT_EQ(t.entries("checklist"), (QStringList{"Ann-", "Bob-"}));
+  w.addgame("Ann");
+  EXPECT_EQ(t.text("mylabel_1"), "1");
+  EXPECT_EQ(t.fileText(), w.table().text());
+
+  // "Done" hides the window; the tally stays.
+  w.show();
+  w.findChild<QPushButton*>("button_done")->click();
+  EXPECT_FALSE(w.isVisible());
+  EXPECT_EQ(w.table().cell(1, 0), "1");
+}
+
+TEST(TallyWindow, ADamagedFileIsReportedOnceAndThenReplaced) {
+  Tally t;
+  std::ofstream(t.path(), std::ios::binary) << "WRZL garbage";
+  t.start();
+  pumpFor(50);
+  ASSERT_EQ(t.errors.size(), 1u);
+  EXPECT_EQ(t.errors[0], "Lzrw1 : Error reading from input file : " + t.path());
+  EXPECT_EQ(t.text("mylabel_1"), "0");
+  t.window.reset();  // program end: what was read is written over the damaged file
+  EXPECT_EQ(t.fileText(), TallyTable().text());
+  t.start();
+  pumpFor(50);
+  EXPECT_EQ(t.errors.size(), 1u);
+}
+
+}  // namespace
