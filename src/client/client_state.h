@@ -21,6 +21,13 @@ struct ClientState {
   bool bonusSound = false;  // the next score update stays silent
   // Roll, shuffle, submit, clear, toggle chat; -1 for none.
   std::array<int, 5> actionKeys{54, 32, 13, 49, 9};
+  // The player's own arrangement of the loose dice (rack coordinates, die 1
+  // to 10), kept in the settings file; a die never saved keeps its spot in
+  // built-in layout 1.
+  std::array<int, 10> customTop{34, 98, 18, 90, 18, 138, 22, 74, 72, 120};
+  std::array<int, 10> customLeft{60, 74, 208, 254, 156, 218, 282, 198, 128, 160};
+  bool useCustomLayout = false;  // rolls deal onto the custom layout
+  int turnSound = 0;             // the own turn's sound: 0 "turn", 1 "turnnew"
 
   bool isSeat(int slot) const { return slot >= 1 && slot <= seatCount; }
 };

@@ -2,6 +2,11 @@
 // and the handlers that only pass a message on to the part that owns it.
 #include "client/session.h"
 
+#include "client/clock_cards.h"
+#include "client/game_board.h"
+#include "client/rack.h"
+#include "client/results.h"
+
 namespace quillax {
 
 const std::vector<ClientSession::Route>& ClientSession::dispatchTable() {
@@ -50,8 +55,12 @@ void ClientSession::justwatching(std::string_view fields) {
   if (hooks_.justwatching) hooks_.justwatching(fields);
 }
 
-// A match starts: the flags that the seat rows and the clock read.
+// A match starts: the flags that the seat rows read even without a board.
 void ClientSession::startgame(std::string_view fields) {
+  if (game_) {
+    game_->cards().startthegame(fields);
+    return;
+  }
   wire::FieldReader r(fields);
   r.field();  // the starter's name
   r.field();  // turn seconds, the clock's
@@ -59,22 +68,52 @@ void ClientSession::startgame(std::string_view fields) {
   state_.simultaneous = r.field() == "1";
 }
 
-// The other match messages are routed here already; the rack, the clock and score
-// cards and the results take them over as those parts join the window.
-// Until then a running match is not shown, and nothing else is disturbed.
-void ClientSession::nextplayer(std::string_view) {}
-void ClientSession::theletters(std::string_view) {}
-void ClientSession::clickletter(std::string_view) {}
-void ClientSession::unclickletter(std::string_view) {}
-void ClientSession::clearthem(std::string_view) {}
-void ClientSession::invalidword(std::string_view) {}
-void ClientSession::extrabonus(std::string_view) {}
-void ClientSession::updatescore(std::string_view) {}
-void ClientSession::choosecat(std::string_view) {}
-void ClientSession::hisscore(std::string_view) {}
-void ClientSession::postwords(std::string_view) {}
-void ClientSession::finishround(std::string_view) {}
-void ClientSession::winner(std::string_view) {}
-void ClientSession::gamestats(std::string_view) {}
+// The match itself belongs to the board's parts; a session without a board
+// (a test of the connection alone) lets it pass.
+void ClientSession::nextplayer(std::string_view f) {
+  if (game_) game_->cards().getnextplayer(f);
+}
+void ClientSession::theletters(std::string_view f) {
+  if (!game_) return;
+  game_->rack().theletters(f);
+  // The turn card now belongs to the roller.
+  if (auto seat = wire::FieldReader(f).number()) game_->cards().setTurnCardSeat(*seat);
+}
+void ClientSession::clickletter(std::string_view f) {
+  if (game_) game_->rack().clickletter(f);
+}
+void ClientSession::unclickletter(std::string_view f) {
+  if (game_) game_->rack().unclickletter(f);
+}
+void ClientSession::clearthem(std::string_view f) {
+  if (game_) game_->rack().clearthem(f);
+}
+void ClientSession::invalidword(std::string_view f) {
+  if (game_) game_->cards().invalidword(f);
+}
+void ClientSession::extrabonus(std::string_view f) {
+  if (game_) game_->cards().extrabonus(f);
+}
+void ClientSession::updatescore(std::string_view f) {
+  if (game_) game_->cards().updatescore(f);
+}
+void ClientSession::choosecat(std::string_view f) {
+  if (game_) game_->cards().choosecat(f);
+}
+void ClientSession::hisscore(std::string_view f) {
+  if (game_) game_->cards().hisscore(f);
+}
+void ClientSession::postwords(std::string_view f) {
+  if (game_) game_->results().postwords(f);
+}
+void ClientSession::finishround(std::string_view f) {
+  if (game_) game_->results().finishround(f);
+}
+void ClientSession::winner(std::string_view f) {
+  if (game_) game_->results().winner(f);
+}
+void ClientSession::gamestats(std::string_view f) {
+  if (game_) game_->results().gamestats(f);
+}
 
 }  // namespace quillax

@@ -3,6 +3,7 @@
 #include <QLabel>
 #include <QPointer>
 
+#include "client/game_board.h"
 #include "client/seat_rows.h"
 #include "net/app_error.h"
 
@@ -34,6 +35,13 @@ ClientSession::~ClientSession() {
   // act on that while the window is being torn down.
   sock_->OnInfo = nullptr;
   sock_->OnRead = nullptr;
+  game_.reset();
+}
+
+GameBoard& ClientSession::attachBoard(QWidget* board) {
+  game_ = std::make_unique<GameBoard>(
+      GameContext{state_, seats_, hooks_, [this](const std::string& text) { send(text); }}, board);
+  return *game_;
 }
 
 void ClientSession::connectTo(const std::string& host) {

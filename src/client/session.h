@@ -9,6 +9,7 @@
 // event), but an idle table costs no wake-ups.
 #include <QObject>
 #include <QTimer>
+#include <QWidget>
 
 #include <deque>
 #include <functional>
@@ -17,10 +18,13 @@
 #include <string_view>
 
 #include "client/client_state.h"
+#include "client/hooks.h"
 #include "net/tsock.h"
 #include "net/wire.h"
 
 namespace quillax {
+
+class GameBoard;
 
 class SeatRows;
 
@@ -29,19 +33,8 @@ class ClientSession : public QObject {
  public:
   // What the session needs from the rest of the main window. Every hook may
   // be left empty.
-  struct Hooks {
-    std::function<void(const std::string& text)> systemLine;
-    std::function<void(std::string_view fields)> chatrecieved;
-    std::function<void(std::string_view fields)> playasound;
-    std::function<void(std::string_view fields)> justwatching;
-    std::function<void(const std::string& name)> playsounds;  // event sound
-    std::function<void()> loadinifile;
-    std::function<void(const std::string& entry)> addSpectator;
-    // Removes the entry; false when it was not listed.
-    std::function<bool(const std::string& entry)> removeSpectator;
-    std::function<void(const QString& text)> messageBox;  // modal
-    std::function<void()> closeWindow;
-  };
+  // What the session needs from the rest of the main window.
+  using Hooks = SessionHooks;
 
   ClientSession(ClientState& state, SeatRows& seats, Hooks hooks, const std::string& port,
                 QObject* parent = nullptr);
@@ -52,6 +45,11 @@ class ClientSession : public QObject {
   // Frames and sends one message text. Throws ESockException when there is
   // no connection at all.
   void send(const std::string& text);
+
+  // Builds the rack, the clock and cards and the results on `board` and
+  // routes the match messages to them; without it a match is not shown.
+  GameBoard& attachBoard(QWidget* board);
+  GameBoard* game() const { return game_.get(); }
 
   TSock& sock() { return *sock_; }
   const std::deque<std::string>& queue() const { return queue_; }
@@ -111,6 +109,7 @@ class ClientSession : public QObject {
   std::vector<std::string> framed_;  // scratch for the framer
   QTimer timer1_;
   bool dispatching_ = false;  // a handler is running
+  std::unique_ptr<GameBoard> game_;
 };
 
 }  // namespace quillax

@@ -2,6 +2,9 @@
 #include <QActionGroup>
 #include <QMenuBar>
 
+#include "client/game_board.h"
+#include "client/rack.h"
+#include "client/session.h"
 #include "net/app_error.h"
 #include "shell/chat_pane.h"
 #include "shell/main_window.h"
@@ -75,8 +78,13 @@ void Tchat::buildMenus() {
 #endif
     });
   }
-  item(options, "UseCustomLetterPositioning1", QStringLiteral("Use Custom Letter Positioning"),
-       true);
+  QAction* custom = item(options, "UseCustomLetterPositioning1",
+                         QStringLiteral("Use Custom Letter Positioning"), true);
+  custom->setChecked(state_.useCustomLayout);
+  connect(custom, &QAction::triggered, this, [this, custom] {
+    guarded([this] { session_->game()->rack().UseCustomLetterPositioning1Click(); });
+    custom->setChecked(state_.useCustomLayout);  // the state decides, not the click
+  });
   connect(item(options, "SetKeyOptions1", QStringLiteral("Set Key Options")), &QAction::triggered,
           this, [this] { showWindow(keysettings_); });
   options->addSeparator();
