@@ -1,6 +1,7 @@
 #include "main_window.h"
 
 #include <QCloseEvent>
+#include <QDir>
 #include <QDesktopServices>
 #include <QElapsedTimer>
 #include <QMessageBox>
@@ -16,6 +17,7 @@
 #include "net/app_error.h"
 #include "net/tsock.h"
 #include "shell/chat_pane.h"
+#include "shell/download_window.h"
 #include "shell/game_start.h"
 #include "shell/launch.h"
 #include "shell/phrases_window.h"
@@ -83,7 +85,13 @@ void Tchat::createWindows() {
                            [this](int n, const QString& t) { chat_->setPhrase(n, t); },
                            [this] { saveSettings(); }},
                           this);
-  download_ = new Tdownload(this);
+  Tdownload::Services get;
+  if (!options_.lobbyInstallerUrl.isEmpty()) get.address = QUrl(options_.lobbyInstallerUrl);
+  get.folder = options_.dataFolder.isEmpty() ? QDir::tempPath() : options_.dataFolder;
+  get.start = options_.startProgram;
+  get.messageBox = options_.messageBox;
+  get.exitGame = [this] { close(); };
+  download_ = new Tdownload(std::move(get), this);
   tallylist_ = new Ttallylist({options_.dataFolder,
                                [this] {
                                  // The other seated players, in seat order.

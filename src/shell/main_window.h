@@ -40,6 +40,11 @@ struct TchatOptions {
   QString dataFolder;
   // Services of the tally window a test replaces: its Yes/No questions.
   std::function<bool(const QString&)> confirm;
+  // The lobby installer's address; empty takes the maker's own.
+  QString lobbyInstallerUrl;
+  // Starts a program detached (the installer, the lobby); false when it
+  // could not be started. Empty starts it for real.
+  std::function<bool(const QString&, const QStringList&)> startProgram;
 };
 
 class Tchat : public QMainWindow {

@@ -86,16 +86,6 @@ Thelp::Thelp(QWidget* parent)
                                    "write the turn into one box of your score card."));
 }
 
-Tdownload::Tdownload(QWidget* parent)
-    : TiledDialog(QStringLiteral("Download The Velmar Lobby"),
-                  QStringLiteral("Play with others"), {360, 180}, parent) {
-  setObjectName("download");
-  setWindowFlag(Qt::WindowStaysOnTopHint);
-  addNote(QStringLiteral("The Velmar Lobby finds other players and starts "
-                                   "multi-player games. Until then, enjoy a solo game "
-                                   "against Rezu."));
-}
-
 Tkeysettings::Tkeysettings(QWidget* parent)
     : TiledDialog(QStringLiteral("Quillax! - Key Settings"), QStringLiteral("Action keys"),
                   {360, 260}, parent) {

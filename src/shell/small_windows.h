@@ -44,11 +44,6 @@ class Thelp : public TiledDialog {
   explicit Thelp(QWidget* parent = nullptr);
 };
 
-class Tdownload : public TiledDialog {
- public:
-  explicit Tdownload(QWidget* parent = nullptr);
-};
-
 class Tkeysettings : public TiledDialog {
  public:
   explicit Tkeysettings(QWidget* parent = nullptr);
