@@ -11,6 +11,7 @@
 #include "shell/chat_pane.h"
 #include "shell/main_window.h"
 #include "shell/small_windows.h"
+#include "shell/tally_window.h"
 #include "ui/flat_button.h"
 #include "ui/pictures.h"
 #include "ui/tiled_background.h"
@@ -68,6 +69,7 @@ void Tchat::buildBoard() {
   hooks.removeSpectator = [this](const std::string& e) { return spylist_->removeEntry(e); };
   hooks.messageBox = [this](const QString& t) { options_.messageBox(t); };
   hooks.closeWindow = [this] { close(); };
+  hooks.addgame = [this](const std::string& winner) { tallylist_->addgame(winner); };
   hooks.startClick = [this] { button_startClick(); };
   hooks.watching = [this] {
     auto* item = findChild<QAction*>("JustWatch1");

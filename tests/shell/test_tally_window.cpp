@@ -2,6 +2,7 @@
 // the labels, the file after every change, and a restart.
 #include <gtest/gtest.h>
 
+#include <QAction>
 #include <QDir>
 #include <QLabel>
 #include <QListWidget>
@@ -13,14 +14,19 @@
 #include <iterator>
 #include <memory>
 
+#include "client/session.h"
 #include "net/app_error.h"
+#include "shell/main_window.h"
+#include "support/fake_host.h"
 #include "shell/tally_window.h"
 #include "support/pump.h"
 #include "tally/tally_file.h"
 #include "tally/tlzrw1.h"
 
 using namespace quillax;
+using quillax::test::FakeHost;
 using quillax::test::pumpFor;
+using quillax::test::pumpUntil;
 
 namespace {
 
@@ -174,6 +180,38 @@ TEST(TallyWindow, ADamagedFileIsReportedOnceAndThenReplaced) {
   t.start();
   pumpFor(50);
   EXPECT_EQ(t.errors.size(), 1u);
+}
+
+// The match's end reaches the tally through the main window: a seated player
+// records it, a spectator does not.
+TEST(TallyWindow, TheEndOfAMatchIsCountedOnlyFromASeat) {
+  for (int ownSlot : {1, 6}) {
+    SCOPED_TRACE(ownSlot == 1 ? "seated" : "spectator");
+    QTemporaryDir dir;
+    FakeHost host;
+    TchatOptions o;
+    o.params = {"Ann", "127.0.0.1", "false"};
+    o.port = host.port();
+    o.lobbyPort = quillax::test::freeLoopbackPort();
+    o.dataFolder = dir.path();
+    o.messageBox = [](const QString&) {};
+    Tchat game(std::move(o));
+    game.show();
+    ASSERT_TRUE(host.waitForClients(1));
+    host.send(0, {wire::sendlogininfo(ownSlot), wire::newplayerinfo(ownSlot, "Ann"),
+                  wire::newplayerinfo(2, "Bob"), wire::newplayerinfo(3, "Cy")});
+    ASSERT_TRUE(pumpUntil([&] { return game.state().ownSlot == ownSlot; }));
+    pumpFor(50);
+    game.findChild<QAction*>("ViewTally1")->trigger();
+    auto* current = game.tallylist().findChild<QListWidget*>("checklist");
+    ASSERT_EQ(current->count(), 2);  // the other seated players; a spectator has no seat
+    current->item(0)->setCheckState(Qt::Checked);  // follow Bob
+    host.send(0, {wire::winner(2, "Bob", {{{1, 200, 0}, {2, 250, 35}, {3, 180, 0}, {}}})});
+    pumpFor(200);
+    const TallyTable& t = game.tallylist().table();
+    EXPECT_EQ(t.cell(1, 0), ownSlot == 1 ? "1" : "0");
+    EXPECT_EQ(t.cell(2, 1), ownSlot == 1 ? "1" : "0");
+  }
 }
 
 }  // namespace
