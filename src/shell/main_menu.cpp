@@ -9,6 +9,8 @@
 #include "shell/chat_pane.h"
 #include "shell/main_window.h"
 #include "shell/phrases_window.h"
+#include "shell/about_window.h"
+#include "shell/help_window.h"
 #include "shell/small_windows.h"
 #include "shell/tally_window.h"
 

@@ -16,9 +16,11 @@
 #include "client/session.h"
 #include "net/app_error.h"
 #include "net/tsock.h"
+#include "shell/about_window.h"
 #include "shell/chat_pane.h"
 #include "shell/download_window.h"
 #include "shell/game_start.h"
+#include "shell/help_window.h"
 #include "shell/launch.h"
 #include "shell/phrases_window.h"
 #include "shell/small_windows.h"
@@ -74,9 +76,15 @@ Tchat::~Tchat() {
 }
 
 void Tchat::createWindows() {
-  about_ = new Tabout(this);
+  about_ = new Tabout(options_.openUrl, this);
   spylist_ = new Tspylist(this);
-  help_ = new Thelp(this);
+  help_ = new Thelp(
+      [this] {
+        about_->show();
+        about_->raise();
+        about_->activateWindow();
+      },
+      this);
   gamestart_ = new Tgamestart(
       {[this] { return state_.ownName; },
        [this](const std::string& m) { session_->send(m); }, [this] { saveSettings(); }},

@@ -69,23 +69,6 @@ void TiledDialog::paintEvent(QPaintEvent* event) {
   p.drawTiledPixmap(event->rect(), ui::backgroundTile(), event->rect().topLeft());
 }
 
-Tabout::Tabout(QWidget* parent)
-    : TiledDialog(QStringLiteral("Quillax - About"), QStringLiteral("Quillax!"), {320, 200},
-                  parent) {
-  setObjectName("about");
-  addNote(QStringLiteral("A word-dice game for up to four players."));
-  addNote(QStringLiteral("1.0.8"))->setObjectName("version");
-}
-
-Thelp::Thelp(QWidget* parent)
-    : TiledDialog(QStringLiteral("Quillax - Help File"), QStringLiteral("How to play"),
-                  {420, 320}, parent) {
-  setObjectName("help");
-  addNote(QStringLiteral("Roll the ten letter dice up to three times, spell words of "
-                                   "three to eight letters before the clock runs out, then "
-                                   "write the turn into one box of your score card."));
-}
-
 Tkeysettings::Tkeysettings(QWidget* parent)
     : TiledDialog(QStringLiteral("Quillax! - Key Settings"), QStringLiteral("Action keys"),
                   {360, 260}, parent) {

@@ -34,16 +34,6 @@ class TiledDialog : public QDialog {
   QWidget* body_ = nullptr;
 };
 
-class Tabout : public TiledDialog {
- public:
-  explicit Tabout(QWidget* parent = nullptr);
-};
-
-class Thelp : public TiledDialog {
- public:
-  explicit Thelp(QWidget* parent = nullptr);
-};
-
 class Tkeysettings : public TiledDialog {
  public:
   explicit Tkeysettings(QWidget* parent = nullptr);
