@@ -213,26 +213,16 @@ QPixmap rackPicture(int width, int height) {
   p.setPen(QPen(QColor(92, 62, 36), 3));
   p.setBrush(felt);
   p.drawRoundedRect(r.adjusted(1, 1, -1, -1), 8, 8);
-  // The word row: eight places along the top.
-  p.setPen(QPen(QColor(255, 255, 255, 40), 1));
-  p.setBrush(QColor(0, 0, 0, 40));
-  QRectF row(12, 10, width - 24, 58);
-  p.drawRoundedRect(row, 6, 6);
+  // The word row along the foot: eight places, the first at left 6, one
+  // every 46 pixels, their tops at 204, as the rack lays the picked dice.
   constexpr int kDie = 41;
-  double gap = (row.width() - 8 * kDie) / 9.0;
-  p.setPen(QPen(QColor(255, 255, 255, 28), 1, Qt::DashLine));
+  p.setPen(QPen(QColor(255, 255, 255, 40), 1));
+  p.setBrush(QColor(0, 0, 0, 45));
+  p.drawRoundedRect(QRectF(3, 199, 46 * 8 + 2, height - 202), 6, 6);
+  p.setPen(QPen(QColor(255, 255, 255, 36), 1, Qt::DashLine));
   p.setBrush(Qt::NoBrush);
-  for (int i = 0; i < 8; ++i)
-    p.drawRoundedRect(QRectF(row.left() + gap + i * (kDie + gap), row.top() + 8.5, kDie, kDie),
-                      6, 6);
-  // The ten loose dice lie in two rows of five below.
-  p.setPen(QPen(QColor(255, 255, 255, 22), 1));
-  p.setBrush(QColor(255, 255, 255, 10));
-  for (int i = 0; i < 10; ++i) {
-    double x = 40 + (i % 5) * 58;
-    double y = 96 + (i / 5) * 62;
-    p.drawRoundedRect(QRectF(x, y, kDie, kDie), 6, 6);
-  }
+  for (int place = 1; place <= 8; ++place)
+    p.drawRoundedRect(QRectF(46 * place - 40 + 0.5, 204.5, kDie - 3, kDie - 3), 6, 6);
   return canvas.done();
 }
 

@@ -18,8 +18,8 @@ QPixmap checkBoxPicture(int state);
 // The game's name drawn as a logo, for the top of the seat column.
 QPixmap logoPicture(int width, int height);
 
-// The rack's background: a felt tray with the word row along its top and
-// faint places for the ten dice.
+// The rack's background: a felt tray with the eight places of the word row
+// along its foot.
 QPixmap rackPicture(int width, int height);
 // The empty clock bar (the trough the turn's bar runs in).
 QPixmap clockTroughPicture(int width, int height);
