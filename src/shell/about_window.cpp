@@ -16,10 +16,10 @@ namespace quillax {
 QString currentYear() { return QString::number(QDate::currentDate().year()); }
 
 Tabout::Tabout(std::function<bool(const QUrl&)> openUrl, QWidget* parent)
-    : TiledDialog(QStringLiteral("Quillax - About"), QString(), {340, 250}, parent),
+    : TiledDialog(QStringLiteral("Quillax - About"), QString(), {340, 220}, parent),
       openUrl_(std::move(openUrl)) {
   setObjectName("about");
-  setFixedSize(340, 250);
+  setFixedSize(340, 220);
   findChild<QWidget*>("label_title")->hide();  // the logo is the heading
   auto* done = setFootButton(QStringLiteral("Button1"), QStringLiteral("Done"),
                              [this] { Button1Click(); });
@@ -60,6 +60,7 @@ Tabout::Tabout(std::function<bool(const QUrl&)> openUrl, QWidget* parent)
   bold.setBold(true);
   maker->setFont(bold);
   auto* makerRow = new QHBoxLayout;
+  makerRow->setSpacing(4);
   makerRow->addStretch();
   makerRow->addWidget(new QLabel(QStringLiteral("\u00A9"), body()));
   auto* year = new QLabel(currentYear(), body());

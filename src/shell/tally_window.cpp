@@ -49,8 +49,9 @@ QGridLayout* card(QWidget* parent, const QString& title, ui::FlatPanel** out = n
 QListWidget* list(QWidget* parent, const char* name) {
   auto* l = new QListWidget(parent);
   l->setObjectName(QString::fromLatin1(name));
-  l->setStyleSheet(QStringLiteral("QListWidget { background: rgb(255, 253, 247); "
-                                  "border: 1px solid rgb(200, 188, 170); }"));
+  l->setStyleSheet(QStringLiteral(
+      "QListWidget { background: rgb(255, 253, 247); border: 1px solid rgb(200, 188, 170); }"
+      "QListWidget::item:selected { background: rgb(255, 236, 190); color: rgb(52, 44, 36); }"));
   return l;
 }
 
@@ -58,7 +59,7 @@ QListWidget* list(QWidget* parent, const char* name) {
 
 Ttallylist::Ttallylist(Services services, QWidget* parent)
     : TiledDialog(QStringLiteral("Quillax - Tally List"), QStringLiteral("Your Tally"),
-                  {560, 360}, parent),
+                  {520, 370}, parent),
       services_(std::move(services)) {
   setObjectName("tallylist");
 
@@ -86,6 +87,17 @@ Ttallylist::Ttallylist(Services services, QWidget* parent)
   }
   grid->addWidget(mine->parentWidget(), 0, 0);
 
+  // How to use the lists, where the card has room below the two counts.
+  QLabel* hint = addLabel(mine->parentWidget(), nullptr,
+                          QStringLiteral("Tick a player of the current game to follow them. "
+                                         "Untick a followed player to drop their tally."));
+  hint->setWordWrap(true);
+  QFont small = hint->font();
+  small.setPointSizeF(small.pointSizeF() * 0.9);
+  hint->setFont(small);
+  mine->addWidget(hint, 4, 0, 1, 2);
+  mine->setRowStretch(5, 1);
+
   auto* current = new QVBoxLayout;
   current->addWidget(addLabel(body(), nullptr, QStringLiteral("Players In Current Game"), true));
   checklist_ = list(body(), "checklist");
@@ -96,7 +108,7 @@ Ttallylist::Ttallylist(Services services, QWidget* parent)
   followed->addWidget(addLabel(body(), nullptr, QStringLiteral("Players Being Tallied"), true));
   tallied_ = list(body(), "listbox_tally");
   followed->addWidget(tallied_);
-  grid->addLayout(followed, 0, 1, 2, 1);
+  grid->addLayout(followed, 1, 1);
 
   ui::FlatPanel* his = nullptr;
   QGridLayout* figures = card(body(), QString(), &his);
@@ -116,15 +128,16 @@ Ttallylist::Ttallylist(Services services, QWidget* parent)
     for (int half = 0; half < 2; ++half) {
       QByteArray name = "label_" + QByteArray::number(i + 1 + 4 * half);
       QLabel* value = addLabel(his, name.constData(), QStringLiteral("0"), true);
-      value->setMinimumWidth(48);
-      figures->addWidget(value, i + 2, 1 + half, Qt::AlignRight);
+      value->setMinimumWidth(56);
+      value->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+      figures->addWidget(value, i + 2, 1 + half);
     }
   }
+  figures->setColumnStretch(0, 1);
   figures->setRowStretch(6, 1);
-  grid->addWidget(his, 0, 2, 2, 1);
+  grid->addWidget(his, 0, 1);
   grid->setColumnStretch(0, 1);
   grid->setColumnStretch(1, 1);
-  grid->setColumnStretch(2, 1);
   grid->setRowStretch(1, 1);
 
   // "Reset Tally" shares the foot row with "Done".
