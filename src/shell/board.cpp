@@ -10,7 +10,11 @@
 #include "net/app_error.h"
 #include "shell/chat_pane.h"
 #include "shell/main_window.h"
+#include "shell/settings.h"
 #include "shell/small_windows.h"
+#include "shell/sounds.h"
+#include "shell/spectators.h"
+#include "shell/spy_list.h"
 #include "shell/tally_window.h"
 #include "ui/flat_button.h"
 #include "ui/pictures.h"
@@ -69,6 +73,10 @@ void Tchat::buildBoard() {
   hooks.removeSpectator = [this](const std::string& e) { return spylist_->removeEntry(e); };
   hooks.messageBox = [this](const QString& t) { options_.messageBox(t); };
   hooks.closeWindow = [this] { close(); };
+  hooks.playsounds = [this](const std::string& name) { sounds_->playsounds(name); };
+  hooks.playasound = [this](std::string_view fields) { sounds_->playasound(fields); };
+  hooks.justwatching = [this](std::string_view fields) { spectators_->justwatching(fields); };
+  hooks.loadinifile = [this] { settings_->loadinifile(); };
   hooks.addgame = [this](const std::string& winner) { tallylist_->addgame(winner); };
   hooks.startClick = [this] { button_startClick(); };
   hooks.watching = [this] {

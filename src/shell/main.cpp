@@ -20,6 +20,7 @@ int main(int argc, char** argv) {
   if (!port.isEmpty()) options.port = port.toStdString();
   options.echoChat = qEnvironmentVariableIsSet("QUILLAX_ECHO_CHAT");
   options.dataFolder = quillax::userFolder(QStandardPaths::GenericDataLocation);
+  options.settingsFolder = quillax::userFolder(QStandardPaths::GenericConfigLocation);
   options.lobbyInstallerUrl = qEnvironmentVariable("QUILLAX_LOBBY_URL");
 
   quillax::Tchat window(options);

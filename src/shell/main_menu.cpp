@@ -11,7 +11,11 @@
 #include "shell/phrases_window.h"
 #include "shell/about_window.h"
 #include "shell/help_window.h"
+#include "shell/key_settings.h"
 #include "shell/small_windows.h"
+#include "shell/sounds.h"
+#include "shell/spectators.h"
+#include "shell/spy_list.h"
 #include "shell/tally_window.h"
 
 #if QUILLAX_HAVE_HOST
@@ -27,23 +31,6 @@ QAction* item(QMenu* menu, const char* name, const QString& text, bool checkable
   a->setObjectName(QString::fromLatin1(name));
   a->setCheckable(checkable);
   return a;
-}
-
-// A submenu of mutually exclusive choices, each carrying its value as a tag.
-QMenu* choices(QMenu* parent, const char* name, const QString& text,
-               std::initializer_list<std::pair<const char*, int>> options, int checkedTag) {
-  QMenu* sub = parent->addMenu(text);
-  sub->setObjectName(QString::fromLatin1(name));
-  auto* group = new QActionGroup(sub);
-  for (const auto& [caption, tag] : options) {
-    QAction* a = sub->addAction(QString::fromLatin1(caption));
-    a->setObjectName(QString::fromLatin1(name) + QString::fromLatin1(caption));
-    a->setCheckable(true);
-    a->setProperty("tag", tag);
-    a->setChecked(tag == checkedTag);
-    group->addAction(a);
-  }
-  return sub;
 }
 
 void showWindow(QWidget* w) {
@@ -63,22 +50,22 @@ void Tchat::buildMenus() {
   connect(item(file, "Exit1", QStringLiteral("Exit")), &QAction::triggered, this, &QWidget::close);
 
   QMenu* options = menuBar()->addMenu(QStringLiteral("Options"));
-  // The sound switches and the custom letter layout take effect once the
-  // sounds and the rack are in; the items are here, enabled, from the start.
-  item(options, "PlaySounds1", QStringLiteral("Play Sounds"), true)->setChecked(true);
-  item(options, "PlayerPhraseSounds1", QStringLiteral("Player Phrase Sounds"), true)
-      ->setChecked(true);
-  choices(options, "TurnSound", QStringLiteral("Turn Sound"), {{"Classic", 1}, {"New", 2}}, 1);
-  QMenu* speed = choices(options, "BotSpeed", QStringLiteral("Bot Speed"),
-                         {{"Slow", 1500}, {"Normal", 1100}, {"Fast", 750}}, 1100);
-  for (QAction* a : speed->actions()) {
-    connect(a, &QAction::triggered, this, [this, a] {
-#if QUILLAX_HAVE_HOST
-      static_cast<TServer*>(server_.get())->setBotSpeed(a->property("tag").toInt());
-#else
-      (void)a;
-#endif
-    });
+  options->addAction(sounds_->playSoundsAction());
+  options->addAction(sounds_->playerPhraseSoundsAction());
+  options->addMenu(sounds_->turnSoundMenu());
+  QMenu* speed = options->addMenu(QStringLiteral("Bot Speed"));
+  speed->setObjectName("BotSpeed1");
+  speed->setProperty("tag", 1100);
+  auto* speeds = new QActionGroup(speed);
+  for (auto [name, caption, tag] : {std::tuple{"Slow1", "Slow", 1500}, {"Normal1", "Normal", 1100},
+                                    {"Fast1", "Fast", 750}}) {
+    QAction* a = speed->addAction(QString::fromLatin1(caption));
+    a->setObjectName(QString::fromLatin1(name));
+    a->setProperty("tag", tag);
+    a->setCheckable(true);
+    a->setChecked(tag == 1100);
+    speeds->addAction(a);
+    connect(a, &QAction::triggered, this, [this, a] { guarded([this, a] { Fast1Click(a); }); });
   }
   QAction* custom = item(options, "UseCustomLetterPositioning1",
                          QStringLiteral("Use Custom Letter Positioning"), true);
@@ -97,10 +84,7 @@ void Tchat::buildMenus() {
   options->addSeparator();
   connect(item(options, "ResetScreenLocation1", QStringLiteral("Reset Screen Location")),
           &QAction::triggered, this, [this] { ResetScreenLocation1Click(); });
-  QAction* justWatch = item(options, "JustWatch1", QStringLiteral("Just Watch"), true);
-  // The tick follows the host's announcement, never the click itself.
-  connect(justWatch, &QAction::triggered, justWatch,
-          [justWatch](bool checked) { justWatch->setChecked(!checked); });
+  options->addAction(spectators_->justWatchAction());
 
   QMenu* view = menuBar()->addMenu(QStringLiteral("View"));
   connect(item(view, "ViewTally1", QStringLiteral("View Tally")), &QAction::triggered, this,

@@ -22,7 +22,11 @@
 #include "shell/game_start.h"
 #include "shell/help_window.h"
 #include "shell/launch.h"
+#include "shell/key_settings.h"
 #include "shell/phrases_window.h"
+#include "shell/settings.h"
+#include "shell/spectators.h"
+#include "shell/spy_list.h"
 #include "shell/small_windows.h"
 #include "shell/tally_window.h"
 #include "ui/tiled_background.h"
@@ -63,8 +67,10 @@ Tchat::Tchat(TchatOptions options, QWidget* parent)
   state_ = ClientState{};
 
   buildBoard();
+  buildSoundsAndSpectators();
   buildMenus();
   createWindows();
+  buildSettings();
   applyDefaultSize();
 }
 
@@ -77,7 +83,7 @@ Tchat::~Tchat() {
 
 void Tchat::createWindows() {
   about_ = new Tabout(options_.openUrl, this);
-  spylist_ = new Tspylist(this);
+  spylist_ = new Tspylist([this](int slot) { spectators_->kicking(slot); }, this);
   help_ = new Thelp(
       [this] {
         about_->show();
@@ -91,7 +97,7 @@ void Tchat::createWindows() {
       this);
   phrases_ = new Tphrases({[this](int n) { return chat_->phrase(n); },
                            [this](int n, const QString& t) { chat_->setPhrase(n, t); },
-                           [this] { saveSettings(); }},
+                           [this] { settings_->savePhrases(); }},
                           this);
   Tdownload::Services get;
   if (!options_.lobbyInstallerUrl.isEmpty()) get.address = QUrl(options_.lobbyInstallerUrl);
@@ -119,7 +125,7 @@ void Tchat::createWindows() {
   server_ = std::make_unique<QObject>();
 #endif
   server_->setObjectName("Server");
-  keysettings_ = new Tkeysettings(this);
+  keysettings_ = new Tkeysettings(state_, [this] { saveSettings(); }, this);
 }
 
 void Tchat::systemLine(const std::string& text) {
@@ -228,10 +234,10 @@ void Tchat::ResetScreenLocation1Click() {
 
 void Tchat::closeEvent(QCloseEvent* event) {
   QRect frame = frameGeometry();
-  if (!savedPlacement_ || *savedPlacement_ != frame) {
+  std::optional<QRect> remembered = settings_->placement();
+  if (!remembered || *remembered != frame) {
     QRect work = screen() ? screen()->availableGeometry() : frame;
-    savedPlacement_ = placementToSave(frame, work);
-    saveSettings();
+    guarded([&] { settings_->saveinifile(placementToSave(frame, work)); });
   }
   for (QWidget* w : {static_cast<QWidget*>(about_), static_cast<QWidget*>(spylist_),
                      static_cast<QWidget*>(help_), static_cast<QWidget*>(gamestart_),

@@ -26,6 +26,10 @@ class Tphrases;
 class Tdownload;
 class Ttallylist;
 class Tkeysettings;
+class Settings;
+class SoundOutput;
+class Sounds;
+class Spectators;
 
 struct TchatOptions {
   QStringList params;          // the command line after the program's name
@@ -36,6 +40,10 @@ struct TchatOptions {
   std::function<void(const QString&)> messageBox;
   std::function<qint64()> clockMs;
   bool echoChat = false;       // print every chat line to stdout (scripted tries)
+  // Folder of the settings file; empty keeps the preferences in memory (tests).
+  QString settingsFolder;
+  // Where sounds go; empty plays them through the speakers.
+  std::function<std::unique_ptr<SoundOutput>()> soundOutput;
   // Folder of the tally file; empty keeps the tally in memory (tests).
   QString dataFolder;
   // Services of the tally window a test replaces: its Yes/No questions.
@@ -64,6 +72,10 @@ class Tchat : public QMainWindow {
   Tgamestart& gamestart() { return *gamestart_; }
   Tphrases& phrases() { return *phrases_; }
   Tdownload& download() { return *download_; }
+  Tkeysettings& keysettings() { return *keysettings_; }
+  Sounds& sounds() { return *sounds_; }
+  Spectators& spectators() { return *spectators_; }
+  Settings& settings() { return *settings_; }
   Ttallylist& tallylist() { return *tallylist_; }
   QObject& server() { return *server_; }
   TSock* lobbyLink() { return sock11_.get(); }
@@ -73,6 +85,11 @@ class Tchat : public QMainWindow {
   void joinpress();
   void button_startClick();
   void ResetScreenLocation1Click();
+  // Bot speed: "Slow" 1500, "Normal" 1100 (1000 from the settings file),
+  // "Fast" 750; ticks the item, tells the host.
+  void setBotSpeed(int ms);
+  int botSpeed() const;
+  void Fast1Click(QAction* item);
   // Fills the tally window's "Players In Current Game" from the seats.
   void loadchecklist();
   // A second copy asked us to come forward.
@@ -93,7 +110,10 @@ class Tchat : public QMainWindow {
   void systemLine(const std::string& text);
   // Prints a line to stdout when chat echo is on.
   void echo(std::string_view line) const;
-  void saveSettings() {}  // the settings file arrives with its own part
+  // Sounds, spectators and the settings file (main_window_settings.cpp).
+  void buildSoundsAndSpectators();
+  void buildSettings();
+  void saveSettings();
 
   TchatOptions options_;
   ClientState state_;
@@ -103,7 +123,9 @@ class Tchat : public QMainWindow {
   ClientSession* session_ = nullptr;
   std::unique_ptr<TSock> sock11_;  // the lobby link; nothing passes on it
   bool launched_ = false;
-  std::optional<QRect> savedPlacement_;  // none until the settings are read
+  Sounds* sounds_ = nullptr;
+  Spectators* spectators_ = nullptr;
+  std::unique_ptr<Settings> settings_;
 
   // The other windows, in the order they are created.
   Tabout* about_ = nullptr;

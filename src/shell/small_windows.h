@@ -3,8 +3,6 @@
 // on the same tiled background; those whose content arrives later carry
 // their captions and a short body.
 #include <QDialog>
-#include <QListWidget>
-#include <QMenu>
 #include <QString>
 
 #include <functional>
@@ -32,27 +30,6 @@ class TiledDialog : public QDialog {
 
  private:
   QWidget* body_ = nullptr;
-};
-
-class Tkeysettings : public TiledDialog {
- public:
-  explicit Tkeysettings(QWidget* parent = nullptr);
-};
-
-// The spectator list: entries "slot: name", kept by the session.
-class Tspylist : public TiledDialog {
- public:
-  explicit Tspylist(QWidget* parent = nullptr);
-  void addEntry(const std::string& entry);
-  // Removes the entry; false when it is not listed.
-  bool removeEntry(const std::string& entry);
-  QListWidgetItem* findEntry(const std::string& entry) const;
-  void enableKick(bool enabled);
-  QListWidget* list() const { return list_; }
-
- private:
-  QListWidget* list_ = nullptr;
-  QAction* kick_ = nullptr;
 };
 
 }  // namespace quillax

@@ -1,0 +1,109 @@
+#include "settings.h"
+
+#include <QAction>
+#include <QDir>
+#include <QMainWindow>
+
+#include "shell/chat_pane.h"
+#include "shell/colour_text.h"
+#include "shell/game_start.h"
+#include "shell/key_settings.h"
+#include "shell/sounds.h"
+#include "ui/chat_view.h"
+#include "ui/picture_check.h"
+
+namespace quillax {
+
+Settings::Settings(QString folder, Parts parts)
+    : folder_(std::move(folder)), parts_(std::move(parts)) {}
+
+std::string Settings::path() const {
+  if (folder_.isEmpty()) return {};
+  return QDir(folder_).filePath(QString::fromLatin1(kSettingsFileName)).toStdString();
+}
+
+Preferences Settings::gather() const {
+  Preferences p;
+  const ClientState& s = *parts_.state;
+  p.textSize = parts_.chat->view()->textSize();
+  QRect frame = placement_.value_or(parts_.window->frameGeometry());
+  p.top = frame.top();
+  p.left = frame.left();
+  p.width = frame.width();
+  p.height = frame.height();
+  p.textColour = colourToText(parts_.chat->ownColour());
+  p.timePerTurn = parts_.gamestart->creationTime()->value();
+  p.allowBot = parts_.gamestart->findChild<ui::PictureCheckBox*>("image_bot")->tag();
+  p.allPlay = parts_.gamestart->findChild<ui::PictureCheckBox*>("image_allplay")->tag();
+  p.botSpeed = parts_.botSpeed ? parts_.botSpeed() : 1100;
+  p.turnSound = parts_.sounds->turnSound();
+  p.playerPhraseSounds = parts_.sounds->playerPhraseSounds();
+  p.playSounds = parts_.sounds->playSounds();
+  p.usePos = s.useCustomLayout;
+  p.keys = s.actionKeys;
+  p.posTop = s.customTop;
+  p.posLeft = s.customLeft;
+  for (int i = 0; i < 9; ++i) p.phrases[i] = parts_.chat->phrase(i + 1).toUtf8().toStdString();
+  return p;
+}
+
+void Settings::apply(const Preferences& p) {
+  ClientState& s = *parts_.state;
+  parts_.chat->setTextSize(p.textSize);  // ticks "N" and the size, or none
+  QMainWindow* w = parts_.window;
+  QSize frameExtra = w->frameGeometry().size() - w->geometry().size();
+  w->resize(QSize(p.width, p.height) - frameExtra);
+  w->move(p.left, p.top);
+  placement_ = QRect(p.left, p.top, p.width, p.height);
+  parts_.chat->setOwnColour(colourFromText(p.textColour).value_or(QColor(0, 0, 0)));
+  parts_.gamestart->creationTime()->setValue(p.timePerTurn);
+  parts_.gamestart->changebox(QStringLiteral("image_bot"), p.allowBot);
+  parts_.gamestart->changebox(QStringLiteral("image_allplay"), p.allPlay);
+  if (parts_.setBotSpeed) parts_.setBotSpeed(p.botSpeed);
+  parts_.sounds->setTurnSound(p.turnSound);
+  for (int i = 0; i < 9; ++i)
+    if (!p.phrases[i].empty()) parts_.chat->setPhrase(i + 1, QString::fromStdString(p.phrases[i]));
+  for (int a = 1; a <= 5; ++a) {
+    s.actionKeys[a - 1] = p.keys[a - 1];
+    parts_.keys->setboxes(a, p.keys[a - 1]);
+  }
+  s.customTop = p.posTop;
+  s.customLeft = p.posLeft;
+  s.useCustomLayout = p.usePos;
+  if (auto* item = w->findChild<QAction*>("UseCustomLetterPositioning1"))
+    item->setChecked(p.usePos);
+  parts_.sounds->setPlaySounds(p.playSounds);
+  parts_.sounds->setPlayerPhraseSounds(p.playerPhraseSounds);
+}
+
+void Settings::loadinifile() {
+  Preferences p = gather();
+  readPreferences(ProfileFile(folder_.isEmpty() ? std::string() : readWholeFile(path())), p,
+                  ClientState{}.customTop, ClientState{}.customLeft);
+  loading_ = true;
+  apply(p);
+  loading_ = false;
+  loaded_ = true;
+}
+
+void Settings::write(const std::function<void(ProfileFile&)>& edit) {
+  if (!loaded_ || loading_ || folder_.isEmpty()) return;
+  // Read afresh: the lobby may have changed its own sections meanwhile.
+  ProfileFile file(readWholeFile(path()));
+  edit(file);
+  replaceFileAtomically(path(), file.text());
+}
+
+void Settings::saveinifile(std::optional<QRect> placement) {
+  if (!loaded_ || loading_) return;
+  placement_ = placement.value_or(parts_.window->frameGeometry());
+  Preferences p = gather();
+  write([&](ProfileFile& f) { writePreferences(f, p); });
+}
+
+void Settings::savePhrases() {
+  Preferences p = gather();
+  write([&](ProfileFile& f) { writePhrases(f, p.phrases); });
+}
+
+}  // namespace quillax
