@@ -263,8 +263,12 @@ void Ttallylist::checklistClickCheck(QListWidgetItem* item) {
   if (item->checkState() != Qt::Checked) return;
   std::string name = item->text().toStdString();
   if (table_.findRow(name) > 0) return;
-  table_.follow(name);
   updating_ = true;
+  if (table_.follow(name) < 0) {
+    item->setCheckState(Qt::Unchecked);
+    updating_ = false;
+    return;
+  }
   auto* added = new QListWidgetItem(item->text(), tallied_);
   added->setFlags(added->flags() | Qt::ItemIsUserCheckable);
   added->setCheckState(Qt::Checked);

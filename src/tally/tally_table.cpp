@@ -67,6 +67,7 @@ int TallyTable::findRow(std::string_view name) const {
 
 int TallyTable::follow(const std::string& name) {
   if (int r = findRow(name); r > 0) return r;
+  if (name.find_first_of("\r\n") != std::string::npos) return -1;
   auto& row = rows_.emplace_back();
   row.fill("0");
   row[0] = name;

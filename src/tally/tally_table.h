@@ -40,7 +40,8 @@ class TallyTable {
   // when the name is not followed.
   int findRow(std::string_view name) const;
   // Follows `name`: a new last row of zeros. Returns its row, or the row it
-  // already had.
+  // already had; -1 for a name with a line break, which the tally text, one
+  // cell a line, cannot hold.
   int follow(const std::string& name);
   // Drops the opponent row; later rows move up by one.
   void drop(int row);

@@ -123,6 +123,8 @@ TEST(TallyTable, FollowDropResetAndEmptyCells) {
   EXPECT_EQ(t.follow("Bob"), 2);
   EXPECT_EQ(t.follow("Cy"), 3);
   EXPECT_EQ(t.follow("ANN"), 1);  // already followed
+  EXPECT_EQ(t.follow("Eve\r\n5"), -1);  // would break the text's lines
+  EXPECT_EQ(t.rowCount(), 4);
   t.addgame({"Cy"}, "Cy");
   t.drop(1);
   ASSERT_EQ(t.rowCount(), 3);
