@@ -163,10 +163,10 @@ void ClockCards::buildTurnCard(QWidget* board) {
                                        "solid rgb(200, 188, 170); }"));
   for (int n = 3; n <= 8; ++n) {
     int x = 8 + (n - 3) * 24;
-    label(panel, QString(), QStringLiteral("%1:").arg(n), QRect(x, 250, 12, 16), 7, false,
+    label(panel, QString(), QStringLiteral("%1:").arg(n), QRect(x, 250, 10, 16), 7, false,
           ui::kBorder);
     auto* count = label(panel, QStringLiteral("label_length%1").arg(n), QStringLiteral("0"),
-                        QRect(x + 11, 250, 13, 16), 8, true);
+                        QRect(x + 10, 250, 14, 16), 8, true);
     count->setProperty("tag", 0);
     count->setToolTip(QStringLiteral("Words of %1 letters this turn").arg(n));
   }

@@ -157,8 +157,15 @@ void ClockCards::startthegame(std::string_view fields) {
   game_.state.simultaneous = simultaneous;
   if (simultaneous) game_.systemLine("Everyone will play at the same time.");
   setTurnLength(seconds.value_or(60));
-  if (game_.state.computerPlayers == "1" && seatName(2) == SeatRows::kWaiting)
-    game_.seats.nameLabel(2)->setText(SeatRows::defaultName(2));
+  seatRezu();
+}
+
+void ClockCards::seatRezu() {
+  if (game_.state.computerPlayers != "1" || seatName(2) != SeatRows::kWaiting) return;
+  game_.seats.nameLabel(2)->setText(SeatRows::defaultName(2));
+  // The computer's seat is a seat at the table like any other.
+  game_.seats.nameLabel(2)->show();
+  game_.seats.control("label_score", 2)->show();
 }
 
 void ClockCards::getnextplayer(std::string_view fields) {
@@ -210,6 +217,12 @@ void ClockCards::getnextplayer(std::string_view fields) {
   turntime_.start();
 }
 
+void ClockCards::endClock() {
+  turntime_.stop();
+  find("label_timer")->clear();
+  find("image_timer")->hide();
+}
+
 void ClockCards::showTime(int t) {
   QLabel* text = find("label_timer");
   QLabel* bar = find("image_timer");
@@ -245,6 +258,9 @@ void ClockCards::turntimeTimer() {
     } else {
       setStatus(seatName(seat) + QStringLiteral("'s turn."));
     }
+    // The new period shows its full length at once, not the last second
+    // of the countdown before it.
+    showTime(secondsLeft_);
     turntime_.start();
     return;
   }
@@ -280,6 +296,7 @@ void ClockCards::choosecat(std::string_view fields) {
   }
   turntime_.stop();
   secondsLeft_ = kChooseSeconds;
+  showTime(secondsLeft_);
   turntime_.start();
   game_.sound("choosecat");
 }

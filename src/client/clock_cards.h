@@ -73,6 +73,11 @@ class ClockCards : public QObject {
   int turnLength() const { return turnLength_; }
   int barStep() const { return barStep_; }
   void stopClock() { turntime_.stop(); }
+  // The match is over: the clock stops and its text and bar go.
+  void endClock();
+  // Seat 2 shows the computer player when the match has one and the seat
+  // is empty.
+  void seatRezu();
   void startClock() { turntime_.start(); }
   bool clockRunning() const { return turntime_.running(); }
   void setSecondsLeft(int s) { secondsLeft_ = s; }

@@ -144,8 +144,12 @@ void Results::postwords(std::string_view fields) {
 }
 
 void Results::finishround(std::string_view) {
-  for (int s = 1; s <= 4; ++s)
-    named<QLabel>(board_, "label_finishname", s)->setText(game_.seats.nameLabel(s)->text());
+  for (int s = 1; s <= 4; ++s) {
+    QString name = game_.seats.nameLabel(s)->text();
+    named<QLabel>(board_, "label_finishname", s)->setText(name);
+    // An empty seat's column stays blank rather than showing an empty list.
+    named<QWidget>(board_, "listbox_words", s)->setVisible(name != SeatRows::kWaiting);
+  }
   auto* panel = board_->findChild<QWidget*>("panel_finishround");
   panel->show();
   panel->raise();
@@ -165,6 +169,11 @@ void Results::winner(std::string_view fields) {
     std::string_view total = r.field(), bonus = r.field();
     if (!seat || !game_.state.isSeat(*seat)) continue;
     int s = *seat;
+    // An empty seat has no row on the result panel.
+    bool empty = game_.seats.nameLabel(s)->text() == SeatRows::kWaiting;
+    for (const char* prefix : {"label_endname", "label_endsubtotal", "label_endbonus", "label_endtotal"})
+      named<QLabel>(board_, prefix, s)->setVisible(!empty);
+    if (empty) continue;
     game_.seats.control("label_score", s)->setText(fromBytes(total));
     game_.seats.control("label_bonus", s)->setText(fromBytes(bonus));
     named<QLabel>(board_, "label_endsubtotal", s)->setText(QString::number(cards_.entry(s, 12)));
@@ -176,6 +185,7 @@ void Results::winner(std::string_view fields) {
     cards_.showViewed(s, 11, fromBytes(bonus));
     cards_.showViewed(s, 12, fromBytes(total));
   }
+  cards_.endClock();
   game_.sound("gameover");
   const ClientState& st = game_.state;
   bool won = st.isSeat(st.ownSlot) && game_.seats.nameLabel(st.ownSlot)->text() == winners;
@@ -256,8 +266,7 @@ void Results::gamestats(std::string_view fields) {
   // Only now: the groups above filled no viewed card, which stays empty
   // until a seat's name is clicked.
   cards_.viewDefault();
-  if (game_.state.computerPlayers == "1" && game_.seats.nameLabel(2)->text() == SeatRows::kWaiting)
-    game_.seats.nameLabel(2)->setText(SeatRows::defaultName(2));
+  cards_.seatRezu();
   game_.state.simultaneous = simultaneous;
 }
 
