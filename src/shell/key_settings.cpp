@@ -75,6 +75,11 @@ Tkeysettings::Tkeysettings(ClientState& state, std::function<void()> saveSetting
   grid->addWidget(defaults, 5, 0);
 }
 
+void Tkeysettings::showEvent(QShowEvent* event) {
+  if (QWidget* main = parentWidget()) move(main->frameGeometry().center() - rect().center());
+  TiledDialog::showEvent(event);
+}
+
 void Tkeysettings::setboxes(int action, int code) { box(action)->setEditText(keyName(code)); }
 
 void Tkeysettings::combobox_1DropDown(int action) {

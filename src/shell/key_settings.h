@@ -32,6 +32,10 @@ class Tkeysettings : public TiledDialog {
   void button_doneClick();
   QComboBox* box(int action) const { return boxes_.at(action - 1); }
 
+ protected:
+  // Opens centred on the main window.
+  void showEvent(QShowEvent* event) override;
+
  private:
   ClientState& state_;
   std::function<void()> saveSettings_;

@@ -4,6 +4,8 @@
 #include <QMenu>
 #include <QPushButton>
 
+#include "client/clock_cards.h"
+#include "client/game_board.h"
 #include "client/seat_rows.h"
 #include "client/session.h"
 #include "net/app_error.h"
@@ -32,9 +34,10 @@ void Tchat::buildSoundsAndSpectators() {
   sounds_ = new Sounds(state_, std::move(sound),
                        options_.soundOutput ? options_.soundOutput() : makeSpeakerOutput(), this);
   sounds_->attachTo(chat_->findChild<QPushButton*>("b_phrase10"));
-  // The score card of another seat is the board's to show; until it is, the
-  // item does nothing.
-  spectators_ = new Spectators(state_, *seats_, {send, line, {}}, this);
+  spectators_ = new Spectators(
+      state_, *seats_,
+      {send, line, [this](int seat) { session_->game()->cards().ViewScoreCard1Click(seat); }},
+      this);
 }
 
 void Tchat::buildSettings() {

@@ -14,6 +14,7 @@
 #include <QTextDocument>
 
 #include "client/seat_rows.h"
+#include "host/tserver.h"
 #include "net/app_error.h"
 #include "shell/chat_pane.h"
 #include "shell/game_start.h"
@@ -132,6 +133,8 @@ TEST(SettingsFile, StoredValuesApplyAndAWriteKeepsTheLobbysSection) {
   Tchat& w = j.w();
   EXPECT_TRUE(j.client->action("Normal1")->isChecked());
   EXPECT_EQ(w.botSpeed(), 1000);
+  auto& server = static_cast<TServer&>(w.server());
+  EXPECT_EQ(server.botSpeed(), 1000);
   EXPECT_EQ(w.chat().view()->textSize(), 11);
   for (const char* n : {"N8", "N10", "N12", "N14"}) EXPECT_FALSE(j.client->action(n)->isChecked());
   EXPECT_EQ(w.state().actionKeys, (std::array<int, 5>{54, 32, 13, 48, 9}));
@@ -144,6 +147,7 @@ TEST(SettingsFile, StoredValuesApplyAndAWriteKeepsTheLobbysSection) {
   EXPECT_EQ(w.chat().phrase(2), "Hi all");
 
   j.client->action("Fast1")->trigger();
+  EXPECT_EQ(server.botSpeed(), 750);
   std::string after = j.read();
   EXPECT_EQ(after.substr(0, lobby.size()), lobby);  // byte for byte, comments and order
   ProfileFile f(after);
@@ -286,6 +290,8 @@ TEST(Spectators, SeatMenuOnAJoiningAndOnAHostingCopy) {
   s.label_playername1ContextPopup(1);
   s.RemoveFromGame1Click();
   EXPECT_TRUE(j.host.waitForMessage("CMD_kickhim+2+1+"));
+  s.seatMenu()->findChild<QAction*>("ViewScoreCard1")->trigger();
+  EXPECT_EQ(j.w().findChild<QLabel*>("label_name2")->property("tag").toInt(), 1);
 }
 
 TEST(Spectators, RemovingASpectatorEntryFromTheHostingCopy) {
