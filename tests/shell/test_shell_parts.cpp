@@ -11,6 +11,7 @@
 #include <QPushButton>
 #include <QSpinBox>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QTextDocument>
 
 #include "client/seat_rows.h"
@@ -237,6 +238,11 @@ TEST(Sounds, MenuCaptionsAndEveryRecordingIsBuiltIn) {
   EXPECT_EQ(menu->actions()[5]->text(), "Where have you been?");
   EXPECT_EQ(menu->actions()[5]->toolTip(), "Where have you been?");
   EXPECT_EQ(menu->actions()[5]->property("tag").toInt(), 5);
+  // Any button released over the tenth phrase button opens the menu.
+  auto* button = j.w().findChild<QPushButton*>("b_phrase10");
+  QTest::mouseRelease(button, Qt::RightButton);
+  EXPECT_TRUE(pumpUntil([&] { return menu->isVisible(); }));
+  menu->hide();
 
   QStringList names{"entered", "dice",      "puttile", "unclick", "shuffle",
                     "badword", "goodword",  "bonus",   "choosecat", "clickcat",
