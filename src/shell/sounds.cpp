@@ -23,10 +23,10 @@ namespace quillax {
 namespace {
 
 const char* const kPhraseCaptions[Sounds::kPhraseSounds] = {
-    "Doh",      "Cough",   "Hello",    "Thank You", "Where have you been?",
-    "Snoring",  "Sneezing", "Sorry",   "Welcome",   "Yeehaa",
-    "Yippee",   "Oh No",   "Applause", "Honk",      "Oooh",
-    "Razzberry", "Cheer",  "Woman Laughing", "Man Laughing", "Crying"};
+    "Doh",       "Cough",    "Hello",   "Thank You",      "Where have you been?",
+    "Snoring",   "Sneezing", "Sorry",   "Welcome",        "Yeehaa",
+    "Yippee",    "Oh No",    "Applause", "Honk",          "Oooh",
+    "Razzberry", "Cheer",    "Woman Laughing", "Man Laughing", "Crying"};
 
 class SpeakerOutput : public SoundOutput {
  public:
@@ -142,7 +142,8 @@ void Sounds::save() {
 }
 
 void Sounds::playsounds(const std::string& name) {
-  if (playSounds()) output_->play(QString::fromLatin1(name.data(), qsizetype(name.size())).toLower());
+  if (!playSounds()) return;
+  output_->play(QString::fromLatin1(name.data(), qsizetype(name.size())).toLower());
 }
 
 void Sounds::wave4Click(int number) {
@@ -162,7 +163,7 @@ void Sounds::playasound(std::string_view fields) {
     return;
   }
   auto seat = slot && services_.seatName ? services_.seatName(*slot) : std::nullopt;
-  auto* item = popupSounds_->findChild<QAction*>(name);
+  auto* item = popupSounds_->findChild<QAction*>(name.toLower());
   if (!seat || !item || name == QLatin1String("Cancel1")) return;
   services_.systemLine((*seat + QStringLiteral(": <Chatter Sound> ") + item->text())
                            .toUtf8()
