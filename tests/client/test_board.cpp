@@ -108,6 +108,29 @@ TEST_F(Rolled, LetterKeysTakeTheLowestFreeDieBackspaceAndAShortSubmit) {
   EXPECT_EQ(a.rack().wordLength(), 1);
 }
 
+TEST_F(Rolled, ShufflingMovesOnlyLooseDiceToAnotherLayout) {
+  Player& a = ann();
+  QTest::mouseClick(a.rack().die(8), Qt::LeftButton);
+  for (int i = 0; i < 20; ++i) {
+    int before = a.rack().layout();
+    QTest::keyClick(&a.board, Qt::Key_Space);  // the shuffle key
+    EXPECT_NE(a.rack().layout(), before);
+    EXPECT_EQ(at(a, 8), QPoint(6, 204));  // the word row stays
+    for (int d : {1, 5, 10})
+      EXPECT_EQ(at(a, d), QPoint(Rack::builtInSpot(a.rack().layout(), d).left,
+                                 Rack::builtInSpot(a.rack().layout(), d).top));
+  }
+  EXPECT_EQ(count(a.sounds, "shuffle"), 20);
+  // With the custom layout in use, dice taken back return to their own spots.
+  a.state.useCustomLayout = true;
+  a.state.customTop[7] = 100;
+  a.state.customLeft[7] = 300;
+  QTest::keyClick(&a.board, Qt::Key_Space);
+  EXPECT_EQ(a.rack().layout(), 0);
+  QTest::keyClick(&a.board, Qt::Key_Backspace);
+  EXPECT_EQ(at(a, 8), QPoint(300, 100));
+}
+
 TEST_F(Rolled, RightButtonDragStopsAtTheTraysEdges) {
   Player& a = ann();
   struct Case {
@@ -199,10 +222,11 @@ TEST_F(Rolled, ANewcomerSeesTheMatchAsItStands) {
 TEST(Clock, GetReadyThenTheTurnClockWithItsWarnings) {
   struct Case {
     int seconds;
+    const char* atStart;  // a new period shows its whole length at once
     const char* firstTick;
     int barStep;
   };
-  for (const Case& c : {Case{60, "Time: 0:59", 3}, Case{90, "Time: 1:29", 2}}) {
+  for (const Case& c : {Case{60, "Time: 1:00", "Time: 0:59", 3}, Case{90, "Time: 1:30", "Time: 1:29", 2}}) {
     SCOPED_TRACE(c.seconds);
     Player p("Ann", 0);
     p.state.ownSlot = 1;
@@ -225,6 +249,7 @@ TEST(Clock, GetReadyThenTheTurnClockWithItsWarnings) {
     EXPECT_TRUE(p.shown("image_cup"));
     EXPECT_EQ(p.rack().typingMode(), 0);
     EXPECT_EQ(p.sounds.back(), "turn");
+    EXPECT_EQ(p.text("label_timer"), c.atStart);
     p.sounds.clear();
     p.tickClock();
     EXPECT_EQ(p.text("label_timer"), c.firstTick);
