@@ -195,6 +195,7 @@ void ClockCards::buildViewedCard(QWidget* board) {
   row(12, QStringLiteral("Total"), kViewedBonusTop + kViewedRow, true);
   area(panel, "PaintBox_hints", QRect(2, kViewedTop, 164, 11 * kViewedRow + 3), this)
       ->setToolTip(QStringLiteral("ok"));
+  panel->findChild<QLabel*>("label_name2")->setText(QStringLiteral("Your"));
 }
 
 void ClockCards::PaintBox_hintsMouseMove(int y) {

@@ -247,6 +247,7 @@ void Rack::letter_10MouseUp(int die, Qt::MouseButton button) {
 
 void Rack::button_clearClick() {
   clearword();
+  submit_->hide();  // nothing left to submit
   if (!game_.state.simultaneous) game_.send(wire::clearthem(game_.state.ownSlot));
 }
 
@@ -260,6 +261,7 @@ void Rack::pressenter() {
   for (int d : places_)
     if (d != 0) word.push_back(d);
   clearword();
+  submit_->hide();  // the row is empty until the next picks
   game_.send(wire::submit(game_.state.ownSlot, word));
 }
 

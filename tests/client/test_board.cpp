@@ -90,8 +90,10 @@ TEST_F(Rolled, LetterKeysTakeTheLowestFreeDieBackspaceAndAShortSubmit) {
   EXPECT_EQ(a.rack().wordLength(), 1);
   QTest::keyClick(focus, Qt::Key_A);
   QTest::keyClick(focus, Qt::Key_T);
+  EXPECT_TRUE(a.shown("button_submit"));
   QTest::keyClick(focus, Qt::Key_Return);  // "eat"
   EXPECT_EQ(a.rack().wordLength(), 0);
+  EXPECT_FALSE(a.shown("button_submit"));
   syncAll();
   EXPECT_EQ(a.text("label_status"), "Ann : EAT");
   EXPECT_EQ(bob().text("label_status"), "Ann : EAT");
