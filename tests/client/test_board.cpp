@@ -330,6 +330,42 @@ TEST(Words, TheExtraBonusSoundsOnceInsteadOfTheGoodWord) {
   EXPECT_EQ(p.text("label_wordcount"), "Word Count: 2");
 }
 
+TEST(Simultaneous, AnotherSeatsChoiceReachesItsRowsButNotTheTurnCard) {
+  Player p("Ann", 0);
+  p.state.ownSlot = 1;
+  p.receive(wire::startgame("Bob", 60, false, true));
+  EXPECT_EQ(p.lines, (Lines{"Bob has started a game.", "Everyone will play at the same time."}));
+  p.receive(wire::nextplayer(1, 1));
+  p.receive(wire::updatescore(1, "cat", {3, 0, 0, 0, 0, 0, 0, 0, 3, 0}));
+  p.sounds.clear();
+  p.receive(wire::hisscore(2, 10, 4, 10));
+  EXPECT_EQ(p.seats->control("label_score", 2)->text(), "10");
+  EXPECT_EQ(p.seats->control("label_bonus", 2)->text(), "+10");
+  EXPECT_EQ(p.text("label_finishcat2"), "6 or 7 Letters");
+  EXPECT_EQ(p.text("label_finishscore2"), "10 points");
+  EXPECT_EQ(p.text("label_turnscore1"), "3");
+  EXPECT_EQ(p.text("label_turnscore4"), "--");
+  EXPECT_TRUE(p.sounds.empty());
+  p.receive(wire::hisscore(1, 3, 1, 3));
+  EXPECT_EQ(p.text("label_turnscore1"), "3");
+  EXPECT_EQ(p.text("label_turnscore4"), "");
+  EXPECT_EQ(p.sounds, (Lines{"clickcat"}));
+  EXPECT_EQ(p.text("label_theirscore1"), "3");
+}
+
+TEST(Spectator, ViewsSeatOnesCardFromTheMatchStart) {
+  Player p("Eve", 0);
+  p.state.ownSlot = 6;
+  p.seats->nameLabel(1)->setText("Ann");
+  p.receive(wire::startgame("Ann", 60, true, false));
+  EXPECT_EQ(p.cards().viewedSeat(), 1);
+  EXPECT_EQ(p.seats->nameLabel(2)->text(), "Rezu");
+  EXPECT_TRUE(p.seats->nameLabel(2)->isVisibleTo(p.seats));
+  p.receive(wire::hisscore(1, 7, 2, 7));
+  EXPECT_EQ(p.text("label_theirscore2"), "7");
+  EXPECT_EQ(p.text("label_theirscore12"), "7");
+}
+
 TEST(Hints, TheViewedCardExplainsTheRowUnderThePointer) {
   Player p("Ann", 0);
   EXPECT_EQ(p.w<QWidget>("PaintBox_hints")->toolTip(), "ok");
