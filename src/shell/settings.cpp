@@ -86,8 +86,12 @@ void Settings::loadinifile() {
   loaded_ = true;
 }
 
+bool Settings::mayWrite() const {
+  // Before the first load the controls hold start values, not the player's.
+  return loaded_ && !loading_ && !folder_.isEmpty();
+}
+
 void Settings::write(const std::function<void(ProfileFile&)>& edit) {
-  if (!loaded_ || loading_ || folder_.isEmpty()) return;
   // Read afresh: the lobby may have changed its own sections meanwhile.
   ProfileFile file(readWholeFile(path()));
   edit(file);
@@ -95,13 +99,14 @@ void Settings::write(const std::function<void(ProfileFile&)>& edit) {
 }
 
 void Settings::saveinifile(std::optional<QRect> placement) {
-  if (!loaded_ || loading_) return;
+  if (!mayWrite()) return;
   placement_ = placement.value_or(parts_.window->frameGeometry());
   Preferences p = gather();
   write([&](ProfileFile& f) { writePreferences(f, p); });
 }
 
 void Settings::savePhrases() {
+  if (!mayWrite()) return;
   Preferences p = gather();
   write([&](ProfileFile& f) { writePhrases(f, p.phrases); });
 }

@@ -56,6 +56,7 @@ class Settings {
  private:
   Preferences gather() const;
   void apply(const Preferences& p);
+  bool mayWrite() const;
   void write(const std::function<void(ProfileFile&)>& edit);
 
   QString folder_;

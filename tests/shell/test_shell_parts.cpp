@@ -211,6 +211,9 @@ TEST(Sounds, EventSoundsFollowPlaySoundsAndPhraseSoundsTheirOwnSwitch) {
   EXPECT_TRUE(c.chat().contains("Ann:  <Chatter Sound> Snoring"));
   EXPECT_EQ(c.chat().count("<Chatter Sound>"), 2);  // no seat 7, no sound 99
   EXPECT_EQ(c.played, std::vector<QString>{"wave6"});
+  c.action("PlaySounds1")->trigger();  // on again; phrase sounds stay off
+  j.w().sounds().playsounds("dice");
+  EXPECT_EQ(c.played, (std::vector<QString>{"wave6", "dice"}));
 }
 
 TEST(Sounds, OnlyASeatedPlayerSendsAPhraseSound) {
