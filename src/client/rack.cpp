@@ -150,6 +150,11 @@ void Rack::showCup() {
   cupTimer_.start();
 }
 
+void Rack::setNotRolled(bool on) {
+  notRolled_ = on;
+  cup_->setProperty("tag", on ? 1 : 0);
+}
+
 void Rack::hideCup() {
   cup_->hide();
   cupTimer_.stop();
@@ -168,8 +173,7 @@ void Rack::theletters(std::string_view fields) {
   layout_ = game_.state.useCustomLayout ? 0 : randomLayout();
   if (*throwNumber >= 1 && *throwNumber <= 3) throwMarks_[*throwNumber - 1]->show();
   if (*seat == game_.state.ownSlot) {
-    notRolled_ = false;
-    cup_->setProperty("tag", 0);
+    setNotRolled(false);
     if (*throwNumber < 3) showCup();
   }
   r.beginList();

@@ -77,7 +77,8 @@ class Rack : public QObject {
   void cupTick();  // one frame of the cup's animation
   int cupFrame() const { return cupFrame_; }
   bool notRolled() const { return notRolled_; }
-  void setNotRolled(bool on) { notRolled_ = on; }
+  // The not-rolled mark, kept as the cup's tag too.
+  void setNotRolled(bool on);
   void hideThrowMarks();
   void blankDice();
   // A die dealt afresh: face, used flag cleared, back to its rack spot.
