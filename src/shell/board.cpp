@@ -1,6 +1,8 @@
 // The main window's board: where every control sits at the designed size,
 // and the session that the board's seat rows and chat pane are wired to.
 #include <QAction>
+#include <QDesktopServices>
+#include <QUrl>
 #include <QGridLayout>
 #include <QLabel>
 #include <QPushButton>
@@ -8,6 +10,7 @@
 #include "client/seat_rows.h"
 #include "client/session.h"
 #include "net/app_error.h"
+#include "shell/about_window.h"
 #include "shell/chat_pane.h"
 #include "shell/main_window.h"
 #include "shell/settings.h"
@@ -17,6 +20,7 @@
 #include "shell/spy_list.h"
 #include "shell/tally_window.h"
 #include "ui/flat_button.h"
+#include "ui/link_label.h"
 #include "ui/pictures.h"
 #include "ui/tiled_background.h"
 
@@ -49,12 +53,21 @@ void Tchat::buildBoard() {
   start->hide();
   connect(start, &QPushButton::clicked, this, [this] { guarded([this] { button_startClick(); }); });
   // Right: the logo and the card of the turn in progress.
-  auto* logo = new QLabel(board_);
+  auto* logo = new ui::LinkLabel(QString(), board_);
   logo->setObjectName("image_logo");
   logo->setPixmap(ui::logoPicture(159, 36));
   logo->setGeometry(605, 0, 159, 36);
-  logo->setCursor(Qt::PointingHandCursor);
   logo->setToolTip(QStringLiteral("Quillax on the web"));
+  // image_logoClick: the maker's page, the same link as the About window's.
+  connect(logo, &ui::LinkLabel::clicked, this, [this] {
+    guarded([this] {
+      QUrl page(QString::fromLatin1(kMakerPage));
+      if (options_.openUrl)
+        options_.openUrl(page);
+      else
+        QDesktopServices::openUrl(page);
+    });
+  });
 
   chat_ = new ChatPane(
       state_,

@@ -1,4 +1,5 @@
 #include <QProcessEnvironment>
+#include <QSharedMemory>
 
 #include "net/app_error.h"
 #include "shell/application.h"
@@ -11,6 +12,11 @@ int main(int argc, char** argv) {
   // A second copy raises the first and ends before any window exists.
   quillax::InstanceGuard guard;
   if (!guard.claim()) return 0;
+
+  // The presence object "quillax": named so the lobby can see that the game
+  // runs; held until the process ends and never tested by the game itself.
+  QSharedMemory presence(QStringLiteral("quillax"));
+  if (!presence.create(1)) presence.attach();
 
   quillax::TchatOptions options;
   options.params = app.arguments().mid(1);

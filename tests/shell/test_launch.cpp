@@ -18,12 +18,14 @@
 #include "client/seat_rows.h"
 #include "client/session.h"
 #include "net/app_error.h"
+#include "shell/about_window.h"
 #include "shell/chat_pane.h"
 #include "shell/download_window.h"
 #include "shell/game_start.h"
 #include "shell/instance_guard.h"
 #include "shell/launch.h"
 #include "shell/main_window.h"
+#include "ui/link_label.h"
 #include "shell/small_windows.h"
 #include "shell/spy_list.h"
 #include "support/fake_host.h"
@@ -325,6 +327,29 @@ TEST(TwoCopies, OneHostsOneJoinsAndASecondCopyRaisesTheFirst) {
   EXPECT_EQ(again.process.exitCode(), 0);
   EXPECT_EQ(again.process.readAllStandardOutput(), "");  // no window, no launch
   EXPECT_TRUE(ann.waitFor("raised")) << ann.out.toStdString();
+}
+
+}  // namespace
+
+namespace {
+
+TEST(Launch, TheLogoOpensTheMakersPage) {
+  Game g({"Ann", "127.0.0.2"}, freeLoopbackPort());  // incomplete: no connection
+  std::vector<QString> opened;
+  TchatOptions o;
+  o.params = QStringList{"Ann", "127.0.0.2"};
+  o.port = freeLoopbackPort();
+  o.lobbyPort = g.lobby.port();
+  o.messageBox = [](const QString&) {};
+  o.openUrl = [&](const QUrl& u) {
+    opened.push_back(u.toString());
+    return true;
+  };
+  g.window = std::make_unique<Tchat>(std::move(o));
+  auto* logo = g.window->findChild<ui::LinkLabel*>("image_logo");
+  ASSERT_NE(logo, nullptr);
+  emit logo->clicked();
+  EXPECT_EQ(opened, std::vector<QString>{QString::fromLatin1(kMakerPage)});
 }
 
 }  // namespace
