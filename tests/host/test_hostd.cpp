@@ -10,6 +10,7 @@
 
 #include "net/wire.h"
 #include "support/pump.h"
+#include "support/scripted_seat.h"
 #include "support/wire_client.h"
 
 using namespace quillax;
@@ -118,28 +119,17 @@ TEST_F(HostProcess, PlaysAWholeSoloMatchAgainstTheComputer) {
   ASSERT_NE(port, 0) << log.toStdString();
   WireClient& ann = join(port, "Ann");
   ann.send(wire::startgame("Ann", 1, true, false));
-  std::set<int> open = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10};
-  std::size_t seen = 0;
+  ScriptedSeat seat(ann);
   ASSERT_TRUE(pumpUntil(
       [&] {
-        for (; seen < ann.received().size(); ++seen) {
-          const std::string& m = ann.received()[seen];
-          if (m.starts_with("CMD_nextplayer+1+")) ann.send(wire::throw_(1));
-          if (m == "CMD_choosecat+1+" && !open.empty()) ann.send(wire::choosecata(1, *open.begin()));
-          if (m.starts_with("CMD_hisscore+1+")) {
-            wire::FieldReader r(wire::splitCommand(m)->rest);
-            r.number();
-            r.number();
-            open.erase(*r.number());
-          }
-        }
+        seat.react();
         return ann.count(wire::cmd::winner) == 1;
       },
       120000));
   EXPECT_EQ(ann.count(wire::cmd::nextplayer), 20);
   EXPECT_TRUE(ann.has("CMD_nextplayer+1+10+"));
   EXPECT_TRUE(ann.has("CMD_nextplayer+2+10+"));
-  EXPECT_TRUE(open.empty());
+  EXPECT_TRUE(seat.open().empty());
   EXPECT_TRUE(ann.withCommand(wire::cmd::winner)[0].find("+2+") != std::string::npos);
 }
 

@@ -6,6 +6,7 @@
 #include <set>
 
 #include "host_fixture.h"
+#include "support/scripted_seat.h"
 
 using namespace quillax;
 using namespace quillax::test;
@@ -251,8 +252,7 @@ TEST_F(Match, AMatchWithNobodyLeftEndsQuietlyAndCanStartAfresh) {
 TEST_F(Match, ASoloMatchAgainstTheComputerRunsTenRounds) {
   WireClient& ann = join("Ann");
   start(ann, 10, true, false);
-  std::set<int> annOpen = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10};
-  std::size_t seen = 0;
+  ScriptedSeat seat(ann);
   int barriers = 0;
   auto catchUp = [&] {
     std::string mark = std::string(kSyncMark) + "solo" + std::to_string(++barriers);
@@ -261,17 +261,7 @@ TEST_F(Match, ASoloMatchAgainstTheComputerRunsTenRounds) {
       while (server.queuedMessages() > 0) server.socktimerTimer();
       return ann.received().back().ends_with(mark);
     }));
-    for (; seen < ann.received().size(); ++seen) {
-      const std::string& m = ann.received()[seen];
-      if (m.starts_with("CMD_nextplayer+1+")) ann.send(wire::throw_(1));
-      if (m == "CMD_choosecat+1+" && !annOpen.empty()) ann.send(wire::choosecata(1, *annOpen.begin()));
-      if (m.starts_with("CMD_hisscore+1+")) {
-        wire::FieldReader r(wire::splitCommand(m)->rest);
-        r.number();
-        r.number();
-        annOpen.erase(*r.number());
-      }
-    }
+    seat.react();
   };
   int sinceComputer = 0;
   for (int step = 0; step < 20000 && ann.count(wire::cmd::winner) == 0; ++step) {
@@ -293,7 +283,7 @@ TEST_F(Match, ASoloMatchAgainstTheComputerRunsTenRounds) {
   ASSERT_EQ(turns.size(), 20u);
   EXPECT_EQ(turns.front(), "CMD_nextplayer+1+1+");
   EXPECT_EQ(turns.back(), "CMD_nextplayer+2+10+");
-  EXPECT_TRUE(annOpen.empty());
+  EXPECT_TRUE(seat.open().empty());
   int rezuChoices = 0, rezuWords = 0;
   for (const auto& m : ann.received()) {
     rezuChoices += m.starts_with("CMD_hisscore+2+");

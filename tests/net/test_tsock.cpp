@@ -62,18 +62,7 @@ std::unique_ptr<TSock> client(const std::string& port, InfoLog* info = nullptr) 
   return c;
 }
 
-// A port nobody listens on.
-std::string freePort(int type = SOCK_STREAM) {
-  int fd = ::socket(AF_INET, type, 0);
-  sockaddr_in sa{};
-  sa.sin_family = AF_INET;
-  sa.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  ::bind(fd, reinterpret_cast<sockaddr*>(&sa), sizeof sa);
-  socklen_t len = sizeof sa;
-  getsockname(fd, reinterpret_cast<sockaddr*>(&sa), &len);
-  ::close(fd);
-  return std::to_string(ntohs(sa.sin_port));
-}
+std::string freePort(int type = SOCK_STREAM) { return test::freeLoopbackPort(type); }
 
 TEST(TSock, StartValues) {
   TSock s;

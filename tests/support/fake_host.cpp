@@ -53,16 +53,4 @@ bool FakeHost::waitForMessage(const std::string& text, int timeoutMs) {
 
 void FakeHost::dropClient(std::size_t i) { clients_.at(i)->Close(); }
 
-std::string freeLoopbackPort() {
-  int fd = ::socket(AF_INET, SOCK_STREAM, 0);
-  sockaddr_in sa{};
-  sa.sin_family = AF_INET;
-  sa.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  ::bind(fd, reinterpret_cast<sockaddr*>(&sa), sizeof sa);
-  socklen_t len = sizeof sa;
-  getsockname(fd, reinterpret_cast<sockaddr*>(&sa), &len);
-  ::close(fd);
-  return std::to_string(ntohs(sa.sin_port));
-}
-
 }  // namespace quillax::test

@@ -8,6 +8,7 @@
 
 #include "net/tsock.h"
 #include "net/wire.h"
+#include "support/pump.h"
 
 namespace quillax::test {
 
@@ -36,7 +37,5 @@ class FakeHost {
   std::vector<std::string> received_;
 };
 
-// A TCP port on 127.0.0.1 that nobody listens on right now.
-std::string freeLoopbackPort();
 
 }  // namespace quillax::test
