@@ -14,7 +14,7 @@
 #include "shell/key_settings.h"
 #include "shell/small_windows.h"
 #include "shell/sounds.h"
-#include "shell/spectators.h"
+#include "shell/watching.h"
 #include "shell/spy_list.h"
 #include "shell/tally_window.h"
 

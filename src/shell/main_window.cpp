@@ -25,7 +25,7 @@
 #include "shell/key_settings.h"
 #include "shell/phrases_window.h"
 #include "shell/settings.h"
-#include "shell/spectators.h"
+#include "shell/watching.h"
 #include "shell/spy_list.h"
 #include "shell/small_windows.h"
 #include "shell/tally_window.h"

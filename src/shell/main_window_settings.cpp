@@ -14,7 +14,7 @@
 #include "shell/main_window.h"
 #include "shell/settings.h"
 #include "shell/sounds.h"
-#include "shell/spectators.h"
+#include "shell/watching.h"
 
 #if QUILLAX_HAVE_HOST
 #include "host/tserver.h"

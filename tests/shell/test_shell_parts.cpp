@@ -23,7 +23,7 @@
 #include "shell/main_window.h"
 #include "shell/settings.h"
 #include "shell/sounds.h"
-#include "shell/spectators.h"
+#include "shell/watching.h"
 #include "shell/spy_list.h"
 #include "support/fake_host.h"
 #include "support/pump.h"

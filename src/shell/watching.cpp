@@ -1,4 +1,4 @@
-#include "spectators.h"
+#include "watching.h"
 
 #include <QLabel>
 
