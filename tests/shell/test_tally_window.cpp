@@ -7,6 +7,7 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
+#include <QTextDocument>
 #include <QTemporaryDir>
 
 #include <deque>
@@ -15,7 +16,10 @@
 #include <memory>
 
 #include "client/session.h"
+#include "shell/chat_pane.h"
+#include "ui/chat_view.h"
 #include "net/app_error.h"
+#include "client/seat_rows.h"
 #include "shell/main_window.h"
 #include "support/fake_host.h"
 #include "shell/tally_window.h"
@@ -200,14 +204,17 @@ TEST(TallyWindow, TheEndOfAMatchIsCountedOnlyFromASeat) {
     ASSERT_TRUE(host.waitForClients(1));
     host.send(0, {wire::sendlogininfo(ownSlot), wire::newplayerinfo(ownSlot, "Ann"),
                   wire::newplayerinfo(2, "Bob"), wire::newplayerinfo(3, "Cy")});
-    ASSERT_TRUE(pumpUntil([&] { return game.state().ownSlot == ownSlot; }));
-    pumpFor(50);
+    // The client carries out one message per tick: wait for the last one,
+    // not for a time that a busy machine may not keep.
+    ASSERT_TRUE(pumpUntil([&] { return game.seats().nameLabel(3)->text() == "Cy"; }));
     game.findChild<QAction*>("ViewTally1")->trigger();
     auto* current = game.tallylist().findChild<QListWidget*>("checklist");
     ASSERT_EQ(current->count(), 2);  // the other seated players; a spectator has no seat
     current->item(0)->setCheckState(Qt::Checked);  // follow Bob
-    host.send(0, {wire::winner(2, "Bob", {{{1, 200, 0}, {2, 250, 35}, {3, 180, 0}, {}}})});
-    pumpFor(200);
+    // A chat line behind the result shows when the result was carried out.
+    host.send(0, {wire::winner(2, "Bob", {{{1, 200, 0}, {2, 250, 35}, {3, 180, 0}, {}}}),
+                  wire::chatRelay(2, "Bob", "gg~1")});
+    ASSERT_TRUE(pumpUntil([&] { return game.chat().view()->document()->toPlainText().contains("gg"); }));
     const TallyTable& t = game.tallylist().table();
     EXPECT_EQ(t.cell(1, 0), ownSlot == 1 ? "1" : "0");
     EXPECT_EQ(t.cell(2, 1), ownSlot == 1 ? "1" : "0");
