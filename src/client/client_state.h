@@ -18,6 +18,7 @@ struct ClientState {
   int nextSeat = 0;         // the seat named by the last turn announcement
   std::string computerPlayers;  // "1" when the match has computer players
   bool simultaneous = false;
+  bool matchRunning = false;  // from the match start until its result
   bool bonusSound = false;  // the next score update stays silent
   // Roll, shuffle, submit, clear, toggle chat; -1 for none.
   std::array<int, 5> actionKeys{54, 32, 13, 49, 9};

@@ -128,12 +128,9 @@ void ClockCards::clearall() {
 
 void ClockCards::viewDefault() {
   QLabel* title = find("label_name2");
-  if (!game_.state.isSeat(game_.state.ownSlot)) {
-    viewedSeat_ = 1;  // a spectator follows seat 1; the title stays
-  } else {
-    viewedSeat_ = game_.state.ownSlot;
-    title->setText(QStringLiteral("Your"));
-  }
+  // A spectator follows seat 1, and the title names its player.
+  viewedSeat_ = game_.state.isSeat(game_.state.ownSlot) ? game_.state.ownSlot : 1;
+  title->setText(cardTitle(viewedSeat_));
   title->setProperty("tag", viewedSeat_);
 }
 
@@ -144,6 +141,7 @@ void ClockCards::startthegame(std::string_view fields) {
     if (auto* w = board_->findChild<QWidget*>(QString::fromLatin1(name))) w->hide();
   if (game_.hooks.unwatch) game_.hooks.unwatch();
   clearall();
+  game_.state.matchRunning = true;
   wire::FieldReader r(fields);
   std::string starter(r.field());
   auto seconds = r.number();

@@ -58,7 +58,8 @@ class ClockCards : public QObject {
   int& entry(int seat, int k) { return cards_.at(static_cast<std::size_t>(seat - 1)).at(static_cast<std::size_t>(k - 1)); }
   int viewedSeat() const { return viewedSeat_; }
   void viewCard(int seat);
-  // The own seat for a seated player, titled "Your"; seat 1 for a spectator.
+  // The own seat for a seated player, titled "Your"; seat 1 for a spectator,
+  // titled with its player's name.
   // The card's values are left as they are.
   void viewDefault();
   // A seat's label_theirscore k when that seat is the viewed one.

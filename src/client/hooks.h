@@ -21,6 +21,9 @@ struct SessionHooks {
   std::function<bool(const std::string& entry)> removeSpectator;
   std::function<void(const QString& text)> messageBox;  // modal
   std::function<void()> closeWindow;
+  // The host went away or removed the player: tell the player, then close.
+  // Empty: the window just closes.
+  std::function<void()> connectionLost;
   // The match's end, for the tally: the winner text, or "addtomine" when the
   // player won. Called once per match, only for a seated player.
   std::function<void(const std::string& winner)> addgame;

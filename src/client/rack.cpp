@@ -185,6 +185,7 @@ void Rack::theletters(std::string_view fields) {
   }
   places_.fill(0);
   length_ = 0;
+  missing_ = 0;
   game_.sound("dice");
 }
 
@@ -221,6 +222,7 @@ void Rack::clearword() {
     places_[p - 1] = 0;
   }
   length_ = 0;
+  missing_ = 0;
 }
 
 int Rack::checkforletter(int code) const {
@@ -251,21 +253,26 @@ void Rack::letter_10MouseUp(int die, Qt::MouseButton button) {
 
 void Rack::button_clearClick() {
   clearword();
-  submit_->hide();  // nothing left to submit
   if (!game_.state.simultaneous) game_.send(wire::clearthem(game_.state.ownSlot));
 }
 
 void Rack::pressenter() {
   if (!mayPick()) return;
+  if (missing_ > 0) {
+    // The word typed is not the word in the row: sending the row would
+    // submit a word the player never meant ("BECAM" for "became").
+    refuse(missingText());
+    button_clearClick();
+    return;
+  }
   if (length_ < 3) {
-    game_.sound("badword");
+    refuse(QStringLiteral("A word needs at least three letters."));
     return;
   }
   std::vector<int> word;
   for (int d : places_)
     if (d != 0) word.push_back(d);
   clearword();
-  submit_->hide();  // the row is empty until the next picks
   game_.send(wire::submit(game_.state.ownSlot, word));
 }
 
@@ -279,6 +286,15 @@ void Rack::shufflethem() {
     if (dice_[d - 1]->y() != kWordTop) moveTo(d, builtInSpot(layout_, d));
   if (game_.state.useCustomLayout) layout_ = 0;
   game_.sound("shuffle");
+}
+
+void Rack::refuse(const QString& why) {
+  game_.sound("badword");
+  if (auto* status = rack_->parentWidget()->findChild<QLabel*>("label_status")) status->setText(why);
+}
+
+QString Rack::missingText() const {
+  return QStringLiteral("There is no %1 left on the rack.").arg(QChar(u'A' + missingCode_ - 1));
 }
 
 int Rack::typingMode() const { return typing_->tag(); }
@@ -305,7 +321,10 @@ bool Rack::FormShortCut(int key) {
     return true;
   }
   if (key == 8) {
-    if (length_ > 0) takeBack();
+    if (missing_ > 0)
+      --missing_;  // a letter that never reached the row
+    else if (length_ > 0)
+      takeBack();
     return true;
   }
   if (key == keys[3]) {
@@ -317,8 +336,18 @@ bool Rack::FormShortCut(int key) {
     return true;
   }
   if (key >= 65 && key <= 90) {
+    if (missing_ > 0) {
+      ++missing_;  // the word is refused already; its rest waits with it
+      return true;
+    }
     if (length_ >= kPlaces) return true;
-    if (int die = checkforletter(key - 64)) adddie(die);
+    if (int die = checkforletter(key - 64)) {
+      adddie(die);
+    } else {
+      missing_ = 1;
+      missingCode_ = key - 64;
+      refuse(missingText());
+    }
     return true;
   }
   return false;

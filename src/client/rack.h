@@ -4,6 +4,7 @@
 // The rack never judges a word; it sends die positions and the host spells,
 // checks and scores them.
 #include <QObject>
+#include <QString>
 
 #include <array>
 #include <string_view>
@@ -105,6 +106,9 @@ class Rack : public QObject {
   void moveTo(int die, Spot spot);
   int checkforletter(int code) const;
   void drop();
+  // A try that is not sent: the sound, and why in the status line.
+  void refuse(const QString& why);
+  QString missingText() const;
   bool rolled() const { return !notRolled_; }
   bool mayPick() const { return game_.ownTurn() && rolled() && !game_.watching(); }
 
@@ -120,6 +124,10 @@ class Rack : public QObject {
   std::array<bool, kDice> used_{};
   std::array<int, kPlaces> places_{};
   int length_ = 0;
+  // Letters typed into this word that no free die could take; while there
+  // are any the word is refused. missingCode_ is the first of them.
+  int missing_ = 0;
+  int missingCode_ = 0;
   int layout_ = 1;
   int dragged_ = 0;
   bool notRolled_ = true;

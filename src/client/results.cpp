@@ -1,5 +1,6 @@
 #include "results.h"
 
+#include <QFontMetrics>
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
@@ -42,6 +43,22 @@ T* named(QWidget* board, const char* prefix, int n) {
   auto* w = board->findChild<T*>(QString::fromLatin1(prefix) + QString::number(n));
   if (!w) throw std::out_of_range(std::string("no control ") + prefix + std::to_string(n));
   return w;
+}
+
+// Shows `text` whole on a line of fixed width: the font shrinks down to a
+// floor, and below it the text is elided with the whole of it as the tooltip.
+void fitLine(QLabel* line, const QString& text) {
+  constexpr int kLargest = 15, kSmallest = 9;
+  QFont f = line->font();
+  int width = line->width() - 4;
+  for (int points = kLargest; points >= kSmallest; --points) {
+    f.setPointSize(points);
+    if (QFontMetrics(f).horizontalAdvance(text) <= width || points == kSmallest) break;
+  }
+  line->setFont(f);
+  QString shown = QFontMetrics(f).elidedText(text, Qt::ElideRight, width);
+  line->setText(shown);
+  line->setToolTip(shown == text ? QString() : text);
 }
 
 // The panels lie over the rack, at its place.
@@ -144,6 +161,17 @@ void Results::postwords(std::string_view fields) {
 }
 
 void Results::finishround(std::string_view) {
+  if (!game_.state.simultaneous) {
+    // Turn by turn no words are posted: the host ends a round this way only
+    // when the category choice ran out, and an empty panel would say nothing.
+    int seat = cards_.turnCardSeat();
+    bool own = seat == game_.state.ownSlot;
+    QString who = own ? QStringLiteral("Your") : cards_.seatName(seat) + QStringLiteral("'s");
+    game_.systemLine((who + QStringLiteral(" time to choose a category ran out.")).toUtf8().toStdString());
+    board_->findChild<QWidget*>("image_arrow")->hide();
+    cards_.setStatus(QStringLiteral("Please Wait.."));
+    return;
+  }
   for (int s = 1; s <= 4; ++s) {
     QString name = game_.seats.nameLabel(s)->text();
     named<QLabel>(board_, "label_finishname", s)->setText(name);
@@ -168,12 +196,9 @@ void Results::winner(std::string_view fields) {
     auto seat = r.number();
     std::string_view total = r.field(), bonus = r.field();
     if (!seat || !game_.state.isSeat(*seat)) continue;
+    // Every seat keeps its row, a departed player's ("<Waiting>") too: the
+    // rows stay in seat order and the winner's star beside the right one.
     int s = *seat;
-    // An empty seat has no row on the result panel.
-    bool empty = game_.seats.nameLabel(s)->text() == SeatRows::kWaiting;
-    for (const char* prefix : {"label_endname", "label_endsubtotal", "label_endbonus", "label_endtotal"})
-      named<QLabel>(board_, prefix, s)->setVisible(!empty);
-    if (empty) continue;
     game_.seats.control("label_score", s)->setText(fromBytes(total));
     game_.seats.control("label_bonus", s)->setText(fromBytes(bonus));
     named<QLabel>(board_, "label_endsubtotal", s)->setText(QString::number(cards_.entry(s, 12)));
@@ -186,12 +211,12 @@ void Results::winner(std::string_view fields) {
     cards_.showViewed(s, 12, fromBytes(total));
   }
   cards_.endClock();
+  game_.state.matchRunning = false;
   game_.sound("gameover");
   const ClientState& st = game_.state;
   bool won = st.isSeat(st.ownSlot) && game_.seats.nameLabel(st.ownSlot)->text() == winners;
   QString line = won ? QStringLiteral("You have Won the Game!") : winners + QStringLiteral(" has Won the Game!");
-  named<QLabel>(board_, "label_winner", 1)->setText(line);
-  named<QLabel>(board_, "label_winner", 2)->setText(line);
+  for (int n = 1; n <= 2; ++n) fitLine(named<QLabel>(board_, "label_winner", n), line);
   cards_.setStatus(QStringLiteral("Game Over!"));
   if (game_.state.isSeat(*winnerSeat)) {
     QLabel* name = named<QLabel>(board_, "label_endname", *winnerSeat);
@@ -214,6 +239,7 @@ void Results::winner(std::string_view fields) {
 
 void Results::gamestats(std::string_view fields) {
   cards_.stopClock();
+  game_.state.matchRunning = true;  // a snapshot comes only during a match
   wire::FieldReader r(fields);
   auto seat = r.number(), phase = r.number(), seconds = r.number();
   game_.state.computerPlayers = std::string(r.field());
@@ -241,9 +267,10 @@ void Results::gamestats(std::string_view fields) {
   cards_.setPhase(*phase);
   bool own = *seat == game_.state.ownSlot;
   rack_.hideCup();
-  if (*throws < 3 && *phase == 1 && own) {
+  if (*phase == 1 && own) {
+    // After the third roll the cup is gone, but the dice are the player's.
     rack_.setNotRolled(*throws == 0);
-    rack_.showCup();
+    if (*throws < 3) rack_.showCup();
   }
   if (own && *phase == 1) {
     for (const char* name : {"button_shuffle", "button_clear"})

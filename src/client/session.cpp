@@ -67,11 +67,33 @@ void ClientSession::sockRead() {
   for (auto& m : framed_) queue_.push_back(std::move(m));
   // While a handler runs (inside a message box's loop, say) the queue only
   // grows; the tick that ran it restarts the timer when it is done.
-  if (!queue_.empty() && !timer1_.isActive() && !dispatching_) timer1_.start();
+  if (!queue_.empty() && !timer1_.isActive() && !dispatching_ && !ended_) timer1_.start();
 }
 
 void ClientSession::sockInfo(const std::string& msg) {
-  if (msg == "Socket Closed" && hooks_.closeWindow) hooks_.closeWindow();
+  if (msg != "Socket Closed") return;
+  hostGone_ = true;
+  // What the host sent before it closed ("CMD_full", a last chat line) is
+  // still queued: it is handled first, and the tick that drains the queue
+  // reports the loss.
+  if (queue_.empty() && !dispatching_) connectionLost();
+}
+
+void ClientSession::connectionLost() {
+  if (ended_) return;
+  ended_ = true;
+  timer1_.stop();
+  if (hooks_.connectionLost)
+    hooks_.connectionLost();
+  else if (hooks_.closeWindow)
+    hooks_.closeWindow();
+}
+
+void ClientSession::endSession() {
+  ended_ = true;
+  timer1_.stop();
+  queue_.clear();
+  if (hooks_.closeWindow) hooks_.closeWindow();
 }
 
 void ClientSession::Timer1Timer() {
@@ -83,7 +105,11 @@ void ClientSession::Timer1Timer() {
   guarded([this] { processsocktimer(); });
   if (!self) return;
   dispatching_ = false;
-  if (!queue_.empty()) timer1_.start();
+  if (ended_) return;
+  if (!queue_.empty())
+    timer1_.start();
+  else if (hostGone_)
+    connectionLost();
 }
 
 bool ClientSession::processsocktimer() {
@@ -172,7 +198,9 @@ void ClientSession::wrongversion(std::string_view) {
 
 void ClientSession::full(std::string_view) {
   if (hooks_.messageBox) hooks_.messageBox(QStringLiteral("Game is full"));
-  if (hooks_.closeWindow) hooks_.closeWindow();
+  // The host closes a refused connection at once; that close needs no box
+  // of its own.
+  endSession();
 }
 
 }  // namespace quillax

@@ -33,7 +33,6 @@ class ClientSession : public QObject {
  public:
   // What the session needs from the rest of the main window. Every hook may
   // be left empty.
-  // What the session needs from the rest of the main window.
   using Hooks = SessionHooks;
 
   ClientSession(ClientState& state, SeatRows& seats, Hooks hooks, const std::string& port,
@@ -99,6 +98,11 @@ class ClientSession : public QObject {
 
  private:
   void systemLine(const std::string& text);
+  // The host closed the connection: tells the player, once, and the window
+  // closes.
+  void connectionLost();
+  // Nothing more is dispatched and the window closes, without a word.
+  void endSession();
 
   ClientState& state_;
   SeatRows& seats_;
@@ -109,6 +113,8 @@ class ClientSession : public QObject {
   std::vector<std::string> framed_;  // scratch for the framer
   QTimer timer1_;
   bool dispatching_ = false;  // a handler is running
+  bool hostGone_ = false;     // the connection closed; the queue may still hold messages
+  bool ended_ = false;        // the window was told to close; nothing more happens
   std::unique_ptr<GameBoard> game_;
 };
 

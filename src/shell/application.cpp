@@ -1,15 +1,40 @@
 #include "application.h"
 
 #include <QMessageBox>
+#include <QTimer>
 
 #include "net/app_error.h"
 
 namespace quillax {
 
+namespace {
+
+// Every box of the game is made here. It stays on top, so that no other
+// stay-on-top window (the lobby download window) can hide it while its modal
+// loop holds every other window's buttons, and once shown it comes forward
+// and takes the keyboard.
+int runBox(QMessageBox::Icon icon, const QString& text, QMessageBox::StandardButtons buttons) {
+  QMessageBox box(icon, QStringLiteral("Quillax!"), text, buttons);
+  box.setWindowFlag(Qt::WindowStaysOnTopHint);
+  box.setWindowModality(Qt::ApplicationModal);
+  QTimer::singleShot(0, &box, [&box] {
+    box.raise();
+    box.activateWindow();
+  });
+  return box.exec();
+}
+
+}  // namespace
+
 Application::Application(int& argc, char** argv) : QApplication(argc, argv) {
-  setApplicationName("Quillax!");
-  setApplicationDisplayName("Quillax!");
+  nameApplication();
   setAppErrorHandler(showErrorBox);
+}
+
+void nameApplication() {
+  // No display name: Qt would append it to every window title the desktop
+  // shows (" — Quillax!"), and the titles are exactly the windows' captions.
+  QCoreApplication::setApplicationName(QStringLiteral("Quillax!"));
 }
 
 bool Application::notify(QObject* receiver, QEvent* event) {
@@ -19,10 +44,15 @@ bool Application::notify(QObject* receiver, QEvent* event) {
 }
 
 void showErrorBox(const std::string& message) {
-  QMessageBox box(QMessageBox::Critical, QStringLiteral("Quillax!"),
-                  QString::fromUtf8(message.data(), static_cast<int>(message.size())),
-                  QMessageBox::Ok);
-  box.exec();
+  runBox(QMessageBox::Critical, QString::fromUtf8(message.data(), static_cast<int>(message.size())),
+         QMessageBox::Ok);
+}
+
+void showMessageBox(const QString& text) { runBox(QMessageBox::Information, text, QMessageBox::Ok); }
+
+bool askYesNo(const QString& question) {
+  return runBox(QMessageBox::Question, question, QMessageBox::Yes | QMessageBox::No) ==
+         QMessageBox::Yes;
 }
 
 }  // namespace quillax

@@ -1,6 +1,8 @@
 #pragma once
 #include <QApplication>
 
+#include <string>
+
 namespace quillax {
 
 // The game's application object. Its notify() is the last line of defence:
@@ -12,7 +14,15 @@ class Application : public QApplication {
   bool notify(QObject* receiver, QEvent* event) override;
 };
 
-// Shows one error in a message box (the game's default error handling).
+// Names the program for the desktop (window titles, the settings' owner).
+void nameApplication();
+
+// The game's message boxes: in front of every other window, holding the
+// keyboard, modal until answered.
+// Shows one error (the game's default error handling).
 void showErrorBox(const std::string& message);
+void showMessageBox(const QString& text);
+// A Yes/No question; true for Yes.
+bool askYesNo(const QString& question);
 
 }  // namespace quillax

@@ -86,6 +86,7 @@ void Tchat::buildBoard() {
   hooks.removeSpectator = [this](const std::string& e) { return spylist_->removeEntry(e); };
   hooks.messageBox = [this](const QString& t) { options_.messageBox(t); };
   hooks.closeWindow = [this] { close(); };
+  hooks.connectionLost = [this] { connectionLost(); };
   hooks.playsounds = [this](const std::string& name) { sounds_->playsounds(name); };
   hooks.playasound = [this](std::string_view fields) { sounds_->playasound(fields); };
   hooks.justwatching = [this](std::string_view fields) { spectators_->justwatching(fields); };

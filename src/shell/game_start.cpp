@@ -56,6 +56,10 @@ void Tgamestart::changebox(const QString& name, int state) {
 void Tgamestart::image_botClick(ui::PictureCheckBox* box) { box->setTag(box->tag() == 1 ? 0 : 1); }
 
 void Tgamestart::button_startClick() {
+  if (services_.matchRunning && services_.matchRunning() && services_.confirm &&
+      !services_.confirm(QStringLiteral("A match is running. Start a new one? Everyone's "
+                                        "scores go back to 0.")))
+    return;
   auto tagOf = [this](const char* name) {
     return std::to_string(findChild<ui::PictureCheckBox*>(name)->tag());
   };

@@ -20,6 +20,10 @@ class Tgamestart : public TiledDialog {
     std::function<std::string()> ownName;
     std::function<void(const std::string& message)> send;
     std::function<void()> saveSettings;
+    // Whether a match is running, and the Yes/No question that a new start,
+    // which wipes every score, asks first then.
+    std::function<bool()> matchRunning;
+    std::function<bool(const QString& question)> confirm;
   };
 
   explicit Tgamestart(Services services, QWidget* parent = nullptr);

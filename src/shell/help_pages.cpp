@@ -176,8 +176,10 @@ Fast.</td></tr>
 arranged them last instead of in the built-in layouts.</td></tr>
 <tr><td valign="top"><b>Set Key Options</b></td><td>choose the keys that roll, shuffle, submit,
 clear and switch to the chat.</td></tr>
-<tr><td valign="top"><b>Text Color / Text Size</b></td><td>how your chat lines look to
-everybody.</td></tr>
+<tr><td valign="top"><b>Text Color</b></td><td>the colour of your chat lines, as everybody
+sees them.</td></tr>
+<tr><td valign="top"><b>Text Size</b></td><td>the size of the chat text on your own screen;
+the others keep theirs.</td></tr>
 <tr><td valign="top"><b>Scroll Chat Off</b> (Ctrl+S)</td><td>keep the chat still while you read
 back.</td></tr>
 <tr><td valign="top"><b>Clear Main Chat</b></td><td>empty the chat view.</td></tr>

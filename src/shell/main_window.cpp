@@ -4,7 +4,6 @@
 #include <QDir>
 #include <QDesktopServices>
 #include <QElapsedTimer>
-#include <QMessageBox>
 #include <QPushButton>
 #include <QScreen>
 
@@ -17,6 +16,7 @@
 #include "net/app_error.h"
 #include "net/tsock.h"
 #include "shell/about_window.h"
+#include "shell/application.h"
 #include "shell/chat_pane.h"
 #include "shell/download_window.h"
 #include "shell/game_start.h"
@@ -39,11 +39,6 @@ namespace quillax {
 
 namespace {
 
-void desktopMessageBox(const QString& text) {
-  QMessageBox box(QMessageBox::Information, QStringLiteral("Quillax!"), text, QMessageBox::Ok);
-  box.exec();
-}
-
 qint64 monotonicMs() {
   static QElapsedTimer clock = [] {
     QElapsedTimer t;
@@ -58,7 +53,8 @@ qint64 monotonicMs() {
 Tchat::Tchat(TchatOptions options, QWidget* parent)
     : QMainWindow(parent), options_(std::move(options)) {
   if (!options_.openUrl) options_.openUrl = [](const QUrl& u) { return QDesktopServices::openUrl(u); };
-  if (!options_.messageBox) options_.messageBox = desktopMessageBox;
+  if (!options_.messageBox) options_.messageBox = showMessageBox;
+  if (!options_.confirm) options_.confirm = askYesNo;
   if (!options_.clockMs) options_.clockMs = monotonicMs;
 
   setObjectName("chat");
@@ -93,7 +89,9 @@ void Tchat::createWindows() {
       this);
   gamestart_ = new Tgamestart(
       {[this] { return state_.ownName; },
-       [this](const std::string& m) { session_->send(m); }, [this] { saveSettings(); }},
+       [this](const std::string& m) { session_->send(m); }, [this] { saveSettings(); },
+       [this] { return state_.matchRunning; },
+       options_.confirm},
       this);
   phrases_ = new Tphrases({[this](int n) { return chat_->phrase(n); },
                            [this](int n, const QString& t) { chat_->setPhrase(n, t); },
@@ -205,6 +203,12 @@ void Tchat::button_startClick() {
   gamestart_->show();
   gamestart_->move(frameGeometry().center() - gamestart_->rect().center());
   gamestart_->raise();
+}
+
+void Tchat::connectionLost() {
+  // A player who already closed the window needs no word.
+  if (isVisible()) options_.messageBox(QStringLiteral("The connection to the host was lost."));
+  close();
 }
 
 void Tchat::loadchecklist() { tallylist_->loadchecklist(); }

@@ -94,6 +94,8 @@ class Tchat : public QMainWindow {
   void loadchecklist();
   // A second copy asked us to come forward.
   void bringForward();
+  // The host went away or removed us: one box, then the window closes.
+  void connectionLost();
 
  signals:
   void closed();

@@ -3,12 +3,12 @@
 #include <QDir>
 #include <QGridLayout>
 #include <QLabel>
-#include <QMessageBox>
 #include <QPushButton>
 #include <QTimer>
 #include <QVBoxLayout>
 
 #include "net/app_error.h"
+#include "shell/application.h"
 #include "tally/tally_file.h"
 #include "ui/flat_button.h"
 #include "ui/flat_panel.h"
@@ -229,8 +229,7 @@ void Ttallylist::showOpponent(int row) {
 
 bool Ttallylist::confirm(const QString& question) {
   if (services_.confirm) return services_.confirm(question);
-  return QMessageBox::question(this, QStringLiteral("Quillax!"), question,
-                               QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes;
+  return askYesNo(question);
 }
 
 void Ttallylist::loadchecklist() {

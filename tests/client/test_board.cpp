@@ -79,21 +79,25 @@ TEST_F(Rolled, LetterKeysTakeTheLowestFreeDieBackspaceAndAShortSubmit) {
   QTest::keyClick(focus, Qt::Key_E);
   EXPECT_EQ(a.rack().wordPlace(1), 2);
   EXPECT_EQ(a.rack().wordPlace(2), 6);
-  QTest::keyClick(focus, Qt::Key_E);  // no free E left
+  QTest::keyClick(focus, Qt::Key_E);  // no free E left: refused, and said
+  EXPECT_EQ(a.rack().wordLength(), 2);
+  EXPECT_EQ(a.text("label_status"), "There is no E left on the rack.");
+  QTest::keyClick(focus, Qt::Key_Backspace);  // the E that never came
   EXPECT_EQ(a.rack().wordLength(), 2);
   QTest::keyClick(focus, Qt::Key_Backspace);
   EXPECT_EQ(a.rack().wordLength(), 1);
   EXPECT_FALSE(a.rack().used(6));
 
   QTest::keyClick(focus, Qt::Key_Return);  // one letter: refused here
-  EXPECT_EQ(a.sounds, (Lines{"puttile", "puttile", "unclick", "badword"}));
+  EXPECT_EQ(a.sounds, (Lines{"puttile", "puttile", "badword", "unclick", "badword"}));
+  EXPECT_EQ(a.text("label_status"), "A word needs at least three letters.");
   EXPECT_EQ(a.rack().wordLength(), 1);
   QTest::keyClick(focus, Qt::Key_A);
   QTest::keyClick(focus, Qt::Key_T);
   EXPECT_TRUE(a.shown("button_submit"));
   QTest::keyClick(focus, Qt::Key_Return);  // "eat"
   EXPECT_EQ(a.rack().wordLength(), 0);
-  EXPECT_FALSE(a.shown("button_submit"));
+  EXPECT_TRUE(a.shown("button_submit"));  // a submit leaves it as it was
   syncAll();
   EXPECT_EQ(a.text("label_status"), "Ann : EAT");
   EXPECT_EQ(bob().text("label_status"), "Ann : EAT");
@@ -108,6 +112,38 @@ TEST_F(Rolled, LetterKeysTakeTheLowestFreeDieBackspaceAndAShortSubmit) {
   QTest::keyClick(focus, Qt::Key_Tab);
   QTest::keyClick(focus, Qt::Key_Q);
   EXPECT_EQ(a.rack().wordLength(), 1);
+}
+
+TEST_F(Rolled, AWordTypedWithALetterNotOnTheRackIsNeverSentCut) {
+  Player& a = ann();
+  QWidget* focus = &a.board;
+  // One S on the rack: "seats" must not go out as "SEAT"; what is typed
+  // after the missing letter waits with it.
+  QTest::keyClicks(focus, "seatso");
+  EXPECT_EQ(a.rack().wordLength(), 4);
+  EXPECT_EQ(a.text("label_status"), "There is no S left on the rack.");
+  QTest::keyClick(focus, Qt::Key_Return);
+  EXPECT_EQ(a.sounds.back(), "badword");
+  EXPECT_EQ(a.rack().wordLength(), 0);
+  syncAll();
+  EXPECT_EQ(server.slots_[1].wordCount, 0);
+  EXPECT_EQ(a.text("label_status"), "There is no S left on the rack.");
+
+  // Taking the missing letters back makes the row the word again.
+  QTest::keyClicks(focus, "seatso");
+  QTest::keyClick(focus, Qt::Key_Backspace);
+  QTest::keyClick(focus, Qt::Key_Backspace);
+  QTest::keyClick(focus, Qt::Key_Return);
+  syncAll();
+  EXPECT_EQ(server.slots_[1].wordCount, 1);
+  EXPECT_EQ(a.text("label_status"), "Ann : SEAT");
+
+  // A clear leaves the submit button as it was.
+  QTest::keyClicks(focus, "rat");
+  ASSERT_TRUE(a.shown("button_submit"));
+  QTest::mouseClick(a.w<QWidget>("button_clear"), Qt::LeftButton);
+  EXPECT_EQ(a.rack().wordLength(), 0);
+  EXPECT_TRUE(a.shown("button_submit"));
 }
 
 TEST_F(Rolled, ShufflingMovesOnlyLooseDiceToAnotherLayout) {

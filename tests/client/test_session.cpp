@@ -163,13 +163,7 @@ TEST(ClientSession, VersionMismatchLines) {
                                       "You have a differnt version of the game then the host."}));
 }
 
-TEST(ClientSession, GameIsFullShowsTheBoxThenCloses) {
-  Table t(0);
-  t.receive({wire::full()});
-  EXPECT_EQ(t.client.events, (std::vector<std::string>{"box:Game is full", "close"}));
-}
-
-TEST(ClientSession, NothingElseIsDispatchedWhileAHandlersMessageBoxIsOpen) {
+TEST(ClientSession, GameIsFullShowsTheBoxThenClosesAndNothingElseIsDispatched) {
   Table t(0);
   std::size_t linesDuringBox = 99;
   t.client.whileBoxIsOpen = [&] {
@@ -177,9 +171,11 @@ TEST(ClientSession, NothingElseIsDispatchedWhileAHandlersMessageBoxIsOpen) {
     quillax::test::pumpFor(150);
     linesDuringBox = t.client.lines.size();
   };
-  t.host.send(0, {wire::full()});
-  ASSERT_TRUE(pumpUntil([&] { return !t.client.lines.empty(); }));
+  t.host.send(0, {wire::full(), wire::wrongversion()});
+  ASSERT_TRUE(pumpUntil([&] { return !t.client.events.empty(); }));
+  quillax::test::pumpFor(150);
   EXPECT_EQ(linesDuringBox, 0u);
+  EXPECT_TRUE(t.client.lines.empty());  // the window is closing
   EXPECT_EQ(t.client.events, (std::vector<std::string>{"box:Game is full", "close"}));
 }
 

@@ -45,6 +45,8 @@ namespace {
 struct Game {
   FakeHost lobby;
   std::vector<QString> boxes;
+  std::vector<QString> questions;
+  bool answer = false;  // to every Yes/No question
   std::vector<std::string> errors;
   AppErrorHandler previous;
   std::unique_ptr<Tchat> window;
@@ -56,6 +58,10 @@ struct Game {
     o.port = std::move(port);
     o.lobbyPort = lobby.port();
     o.messageBox = [this](const QString& t) { boxes.push_back(t); };
+    o.confirm = [this](const QString& q) {
+      questions.push_back(q);
+      return answer;
+    };
     o.openUrl = [](const QUrl&) { return true; };
     window = std::make_unique<Tchat>(std::move(o));
   }
@@ -197,6 +203,23 @@ TEST(Launch, StartRequestCarriesNameSecondsAndTheTwoBoxes) {
   start.changebox("image_allplay", 1);
   start.button_startClick();
   EXPECT_TRUE(j.host.waitForMessage("CMD_startgame+Ann+120+0+1+"));
+  EXPECT_TRUE(j.game.questions.empty());  // no match ran yet
+
+  // In a running match a new start, which wipes every score, asks first.
+  j.host.send(0, {wire::startgame("Ann", 120, false, true)});
+  ASSERT_TRUE(j.game.waitChat("has started a game."));
+  start.creationTime()->setValue(45);
+  start.button_startClick();
+  ASSERT_EQ(j.game.questions.size(), 1u);
+  EXPECT_EQ(j.game.questions[0],
+            "A match is running. Start a new one? Everyone's scores go back to 0.");
+  j.game.answer = true;
+  start.button_startClick();
+  EXPECT_TRUE(j.host.waitForMessage("CMD_startgame+Ann+45+0+1+"));
+  EXPECT_EQ(std::count(j.host.received().begin(), j.host.received().end(),
+                       std::string("CMD_startgame+Ann+45+0+1+")),
+            1)
+      << "the No sent nothing";
 }
 
 TEST(Launch, SpectatorSeesItselfSpyingAndListed) {
@@ -207,7 +230,7 @@ TEST(Launch, SpectatorSeesItselfSpyingAndListed) {
   EXPECT_EQ(list->item(0)->text(), "6: Ann");
 }
 
-TEST(Launch, GameIsFullAndALostConnectionCloseTheWindow) {
+TEST(Launch, GameIsFullAndALostConnectionAreToldThenTheWindowCloses) {
   {
     Joined j(0);
     j.host.send(0, {wire::full()});
@@ -220,7 +243,7 @@ TEST(Launch, GameIsFullAndALostConnectionCloseTheWindow) {
     j.host.dropClient(0);
     ASSERT_TRUE(pumpUntil([&] { return !j.game.window->isVisible(); }));
     EXPECT_EQ(closed.count(), 1);
-    EXPECT_TRUE(j.game.boxes.empty());  // silently
+    EXPECT_EQ(j.game.boxes, (std::vector<QString>{"The connection to the host was lost."}));
   }
 }
 
