@@ -9,12 +9,26 @@ namespace quillax {
 
 namespace {
 
-// Every box of the game is made here. It stays on top, so that no other
-// stay-on-top window (the lobby download window) can hide it while its modal
-// loop holds every other window's buttons, and once shown it comes forward
-// and takes the keyboard.
+// The window a box belongs to. Window managers keep a dialog above the
+// window it belongs to, but a window of the stay-on-top layer (the lobby
+// download window, the spy list) covers a dialog of any other window.
+QWidget* ownerForBox() {
+  QWidget* active = QApplication::activeWindow();
+  auto onTop = [](QWidget* w) {
+    return w && w->isVisible() && w->windowFlags().testFlag(Qt::WindowStaysOnTopHint);
+  };
+  if (onTop(active)) return active;
+  for (QWidget* w : QApplication::topLevelWidgets())
+    if (onTop(w)) return w;
+  return active;
+}
+
+// Every box of the game is made here. It belongs to the topmost window and
+// stays on top itself, so nothing can hide it while its modal loop holds
+// every other window's buttons; once shown it comes forward and takes the
+// keyboard.
 int runBox(QMessageBox::Icon icon, const QString& text, QMessageBox::StandardButtons buttons) {
-  QMessageBox box(icon, QStringLiteral("Quillax!"), text, buttons);
+  QMessageBox box(icon, QStringLiteral("Quillax!"), text, buttons, ownerForBox());
   box.setWindowFlag(Qt::WindowStaysOnTopHint);
   box.setWindowModality(Qt::ApplicationModal);
   QTimer::singleShot(0, &box, [&box] {

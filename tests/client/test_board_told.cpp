@@ -72,8 +72,10 @@ TEST(Told, TheResultKeepsOneRowPerSeatAndTheStarOnTheWinnersRow) {
     p.seats->nameLabel(3)->setText("Cy");
     p.receive(wire::startgame("Ann", 60, false, false));
     p.receive(wire::playerdisconnected(3, "Cy"));  // left before the end
+    EXPECT_TRUE(p.state.matchRunning);
     p.receive(wire::winner(winnerSeat, winnerSeat == 2 ? "Bob" : "Cy",
                            {{{1, 10, 0}, {2, 45, 5}, {3, 60, 0}, {4, 0, 0}}}));
+    EXPECT_FALSE(p.state.matchRunning);  // a new start asks nothing now
     for (int s = 1; s <= 4; ++s)
       for (const char* prefix : {"label_endname", "label_endsubtotal", "label_endbonus", "label_endtotal"})
         EXPECT_TRUE(p.shown(QString::fromLatin1(prefix) + QString::number(s))) << prefix << s;

@@ -23,6 +23,7 @@ struct Seen {
   bool onTop = false;
   bool active = false;
   bool keysInside = false;
+  QWidget* owner = nullptr;  // the window the desktop keeps it above
 };
 
 // Looks at the box that `show` opens once it is up, then answers it with a
@@ -34,6 +35,7 @@ Seen whenTheBoxIsUp(const std::function<void()>& show, int key) {
     auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
     ASSERT_NE(box, nullptr);
     seen.onTop = box->windowFlags().testFlag(Qt::WindowStaysOnTopHint);
+    seen.owner = box->parentWidget();
     seen.active = pumpUntil([box] { return QApplication::activeWindow() == box; });
     QWidget* keys = QApplication::focusWidget();
     seen.keysInside = keys && box->isAncestorOf(keys);
@@ -44,7 +46,11 @@ Seen whenTheBoxIsUp(const std::function<void()>& show, int key) {
 }
 
 TEST(MessageBoxes, EveryBoxComesInFrontOfAStayOnTopWindowAndTakesTheKeys) {
-  // The lobby download window's kind of window, up and active.
+  // The game's main window, and the lobby download window's kind of window
+  // over it; the box belongs to the one on top even when the other is active.
+  QWidget game;
+  game.resize(400, 300);
+  game.show();
   QWidget lobby;
   lobby.setWindowFlags(Qt::Tool | Qt::WindowStaysOnTopHint);
   lobby.resize(300, 200);
@@ -54,17 +60,22 @@ TEST(MessageBoxes, EveryBoxComesInFrontOfAStayOnTopWindowAndTakesTheKeys) {
 
   Seen info = whenTheBoxIsUp([] { showMessageBox(QStringLiteral("Game is full")); }, Qt::Key_Return);
   EXPECT_TRUE(info.onTop);
+  EXPECT_EQ(info.owner, &lobby);
   EXPECT_TRUE(info.active);
   EXPECT_TRUE(info.keysInside);
 
   bool yes = true;
   Seen question = whenTheBoxIsUp([&] { yes = askYesNo(QStringLiteral("Sure?")); }, Qt::Key_Escape);
   EXPECT_TRUE(question.onTop);
+  EXPECT_EQ(question.owner, &lobby);
   EXPECT_TRUE(question.active);
   EXPECT_FALSE(yes);  // Escape answers No
 
+  game.activateWindow();
+  ASSERT_TRUE(pumpUntil([&] { return QApplication::activeWindow() == &game; }));
   Seen error = whenTheBoxIsUp([] { showErrorBox("Send - Socket Not Connected"); }, Qt::Key_Return);
   EXPECT_TRUE(error.onTop);
+  EXPECT_EQ(error.owner, &lobby);
   EXPECT_TRUE(error.keysInside);
 }
 
