@@ -29,8 +29,9 @@ QWidget* ownerForBox() {
 // keyboard.
 int runBox(QMessageBox::Icon icon, const QString& text, QMessageBox::StandardButtons buttons) {
   QMessageBox box(icon, QStringLiteral("Quillax!"), text, buttons, ownerForBox());
-  box.setWindowFlag(Qt::WindowStaysOnTopHint);
+  // After the modality: setting a message box's modality resets its flags.
   box.setWindowModality(Qt::ApplicationModal);
+  box.setWindowFlag(Qt::WindowStaysOnTopHint);
   QTimer::singleShot(0, &box, [&box] {
     box.raise();
     box.activateWindow();
