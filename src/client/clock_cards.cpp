@@ -119,6 +119,7 @@ void ClockCards::clearall() {
     game_.seats.control("label_score", seat)->setText(QStringLiteral("0"));
     game_.seats.control("label_bonus", seat)->clear();
     for (int k = 0; k < 11; ++k) cards_[seat - 1][k] = kOpen;
+    cards_[seat - 1][11] = 0;  // the total, as label_score shows it
   }
   for (int k = 1; k <= 11; ++k) numbered("label_theirscore", k)->clear();
   numbered("label_theirscore", 12)->setText(QStringLiteral("0"));

@@ -199,8 +199,11 @@ void Results::winner(std::string_view fields) {
     // Every seat keeps its row, a departed player's ("<Waiting>") too: the
     // rows stay in seat order and the winner's star beside the right one.
     int s = *seat;
-    game_.seats.control("label_score", s)->setText(fromBytes(total));
-    game_.seats.control("label_bonus", s)->setText(fromBytes(bonus));
+    // A seat row nobody ever sat in stays blank.
+    if (!game_.seats.control("label_score", s)->isHidden()) {
+      game_.seats.control("label_score", s)->setText(fromBytes(total));
+      game_.seats.control("label_bonus", s)->setText(fromBytes(bonus));
+    }
     named<QLabel>(board_, "label_endsubtotal", s)->setText(QString::number(cards_.entry(s, 12)));
     named<QLabel>(board_, "label_endbonus", s)->setText(fromBytes(bonus));
     named<QLabel>(board_, "label_endtotal", s)->setText(fromBytes(total));

@@ -82,6 +82,7 @@ TEST(Told, TheResultKeepsOneRowPerSeatAndTheStarOnTheWinnersRow) {
     EXPECT_EQ(p.text("label_endname3"), "<Waiting>");
     EXPECT_EQ(p.text("label_endtotal3"), "60");
     EXPECT_EQ(p.text("label_endname4"), "<Waiting>");
+    EXPECT_EQ(p.text("label_endsubtotal4"), "0");  // never recorded: the match's start
     QLabel* row = p.w(QStringLiteral("label_endname%1").arg(winnerSeat));
     QLabel* star = p.w("image_winner");
     EXPECT_LT(star->y(), row->y() + row->height());
