@@ -29,6 +29,8 @@ QWidget* ownerForBox() {
 // keyboard.
 int runBox(QMessageBox::Icon icon, const QString& text, QMessageBox::StandardButtons buttons) {
   QMessageBox box(icon, QStringLiteral("Quillax!"), text, buttons, ownerForBox());
+  // A box as narrow as "Game is full" would cut its own title short.
+  box.setStyleSheet(QStringLiteral("QLabel#qt_msgbox_label { min-width: 180px; }"));
   // After the modality: setting a message box's modality resets its flags.
   box.setWindowModality(Qt::ApplicationModal);
   box.setWindowFlag(Qt::WindowStaysOnTopHint);
