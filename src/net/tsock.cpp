@@ -1,169 +1,26 @@
 #include "tsock.h"
 
 #include <QSocketNotifier>
-#include <QThread>
 
-#include <arpa/inet.h>
 #include <cerrno>
-#include <cstring>
-#include <fcntl.h>
-#include <mutex>
-#include <netdb.h>
 #include <netinet/in.h>
 #include <netinet/tcp.h>
-#include <poll.h>
-#include <strings.h>
 #include <sys/socket.h>
 #include <unistd.h>
 #include <utility>
-#include <vector>
 
 #include "app_error.h"
+#include "tsock_detail.h"
 
 namespace quillax {
 
+using detail::dottedText;
+using detail::fire;
+using detail::setNonBlocking;
+using detail::toSockaddr;
+
 const char* const SocketInfoText[8] = {"Lookup",  "Connect", "Close",  "Listen",
                                        "Receive", "Send",    "Accept", "Error"};
-
-namespace {
-
-struct NamedCode {
-  int code;
-  const char* name;
-};
-
-constexpr NamedCode kWsaNames[] = {
-    {10004, "WSAEINTR"},           {10009, "WSAEBADF"},
-    {10013, "WSAEACCES"},          {10014, "WSAEFAULT"},
-    {10022, "WSAEINVAL"},          {10024, "WSAEMFILE"},
-    {10035, "WSAEWOULDBLOCK"},     {10036, "WSAEINPROGRESS"},
-    {10037, "WSAEALREADY"},        {10038, "WSAENOTSOCK"},
-    {10039, "WSAEDESTADDRREQ"},    {10040, "WSAEMSGSIZE"},
-    {10041, "WSAEPROTOTYPE"},      {10042, "WSAENOPROTOOPT"},
-    {10043, "WSAEPROTONOSUPPORT"}, {10044, "WSAESOCKTNOSUPPORT"},
-    {10045, "WSAEOPNOTSUPP"},      {10046, "WSAEPFNOSUPPORT"},
-    {10047, "WSAEAFNOSUPPORT"},    {10048, "WSAEADDRINUSE"},
-    {10049, "WSAEADDRNOTAVAIL"},   {10050, "WSAENETDOWN"},
-    {10051, "WSAENETUNREACH"},     {10052, "WSAENETRESET"},
-    {10053, "WSAECONNABORTED"},    {10054, "WSAECONNRESET"},
-    {10055, "WSAENOBUFS"},         {10056, "WSAEISCONN"},
-    {10057, "WSAENOTCONN"},        {10058, "WSAESHUTDOWN"},
-    {10059, "WSAETOOMANYREFS"},    {10060, "WSAETIMEDOUT"},
-    {10061, "WSAECONNREFUSED"},    {10062, "WSAELOOP"},
-    {10063, "WSAENAMETOOLONG"},    {10064, "WSAEHOSTDOWN"},
-    {10065, "WSAEHOSTUNREACH"},    {10066, "WSAENOTEMPTY"},
-    {10067, "WSAEPROCLIM"},        {10068, "WSAEUSERS"},
-    {10069, "WSAEDQUOT"},          {10070, "WSAESTALE"},
-    {10071, "WSAEREMOTE"},         {10091, "WSASYSNOTREADY"},
-    {10092, "WSAVERNOTSUPPORTED"}, {10093, "WSANOTINITIALISED"},
-    {10101, "WSAEDISCON"},         {11001, "WSAHOST_NOT_FOUND"},
-    {11002, "WSATRY_AGAIN"},       {11003, "WSANO_RECOVERY"},
-    {11004, "WSANO_DATA"},
-};
-
-struct CodePair {
-  int from;
-  int to;
-};
-
-constexpr CodePair kErrnoToWsa[] = {
-    {EINTR, 10004},        {EBADF, 10009},           {EACCES, 10013},
-    {EFAULT, 10014},       {EINVAL, 10022},          {EMFILE, 10024},
-    {EWOULDBLOCK, 10035},  {EINPROGRESS, 10036},     {EALREADY, 10037},
-    {ENOTSOCK, 10038},     {EDESTADDRREQ, 10039},    {EMSGSIZE, 10040},
-    {EPROTOTYPE, 10041},   {ENOPROTOOPT, 10042},     {EPROTONOSUPPORT, 10043},
-    {ESOCKTNOSUPPORT, 10044}, {EOPNOTSUPP, 10045},   {EPFNOSUPPORT, 10046},
-    {EAFNOSUPPORT, 10047}, {EADDRINUSE, 10048},      {EADDRNOTAVAIL, 10049},
-    {ENETDOWN, 10050},     {ENETUNREACH, 10051},     {ENETRESET, 10052},
-    {ECONNABORTED, 10053}, {ECONNRESET, 10054},      {ENOBUFS, 10055},
-    {EISCONN, 10056},      {ENOTCONN, 10057},        {ESHUTDOWN, 10058},
-    {ETOOMANYREFS, 10059}, {ETIMEDOUT, 10060},       {ECONNREFUSED, 10061},
-    {ELOOP, 10062},        {ENAMETOOLONG, 10063},    {EHOSTDOWN, 10064},
-    {EHOSTUNREACH, 10065}, {ENOTEMPTY, 10066},       {EUSERS, 10068},
-    {EDQUOT, 10069},       {ESTALE, 10070},          {EREMOTE, 10071},
-    {EPIPE, 10054},
-};
-
-// Names looked up by LookupHost stay cached for the life of the process.
-struct HostCache {
-  std::mutex mutex;
-  std::vector<std::pair<std::string, std::uint32_t>> entries;
-};
-
-HostCache& hostCache() {
-  static HostCache cache;
-  return cache;
-}
-
-// Handlers are called through a copy: a handler may destroy the TSock that
-// holds it, and with it the std::function that is running.
-template <class Fn, class... Args>
-void fire(const Fn& handler, Args... args) {
-  if (!handler) return;
-  Fn copy = handler;
-  copy(args...);
-}
-
-bool startsWithDigit(const std::string& s) {
-  return !s.empty() && s[0] >= '0' && s[0] <= '9';
-}
-
-std::string dottedText(std::uint32_t networkAddr) {
-  char text[INET_ADDRSTRLEN] = {};
-  in_addr a{};
-  a.s_addr = networkAddr;
-  inet_ntop(AF_INET, &a, text, sizeof text);
-  return text;
-}
-
-void setNonBlocking(int fd, bool on) {
-  int flags = fcntl(fd, F_GETFL, 0);
-  if (flags < 0) return;
-  fcntl(fd, F_SETFL, on ? (flags | O_NONBLOCK) : (flags & ~O_NONBLOCK));
-}
-
-sockaddr_in toSockaddr(std::uint32_t addr, std::uint16_t port) {
-  sockaddr_in sa{};
-  sa.sin_family = AF_INET;
-  sa.sin_port = port;
-  sa.sin_addr.s_addr = addr;
-  return sa;
-}
-
-}  // namespace
-
-std::string ErrorName(int code) {
-  for (const auto& n : kWsaNames)
-    if (n.code == code) return n.name;
-  return "UNKNOWN ERROR";
-}
-
-int WsaErrorFromErrno(int err) {
-  for (const auto& p : kErrnoToWsa)
-    if (p.from == err) return p.to;
-  return 10000 + err;
-}
-
-// ---------------------------------------------------------------------------
-// An automatic accept in blocking mode hands the new connection to
-// OnAutoAccept on a thread of its own, which then ends and frees itself.
-class TSockThread : public QThread {
- public:
-  TSockThread(TSock* listener, TSock* newSock) : listener_(listener), newSock_(newSock) {
-    connect(this, &QThread::finished, this, &QObject::deleteLater);
-  }
-
- protected:
-  void run() override {
-    guarded([&] {
-      if (listener_ && listener_->OnAutoAccept) fire(listener_->OnAutoAccept, listener_.data(), newSock_);
-    });
-  }
-
- private:
-  QPointer<TSock> listener_;
-  TSock* newSock_;
-};
 
 // ---------------------------------------------------------------------------
 
@@ -333,7 +190,7 @@ void TSock::handle(Event event, int wsaError) {
           peer_.addr = sa.sin_addr.s_addr;
           TSock* newSock = makeAcceptedSock(nfd, dottedText(sa.sin_addr.s_addr));
           if (blocking_) {
-            (new TSockThread(this, newSock))->start();
+            handOverOnThread(newSock);
           } else {
             fire(OnAutoAccept, this, newSock);
           }
@@ -418,18 +275,11 @@ bool TSock::Open() {
             this, [this, code] { handle(Event::Connect, code); }, Qt::QueuedConnection);
       }
       updateWriteInterest();
-    } else if (::connect(fd_, reinterpret_cast<sockaddr*>(&sa), sizeof sa) == 0) {
-      connected_ = true;
-      info(siConnect, "Blocking Socket Connected");
-      fire(OnConnect, this);
     } else {
-      info(siClose, "Blocking Socket Can't Connect");
-      Close();
+      connectBlocking(sa);
     }
-  } else if (::bind(fd_, reinterpret_cast<sockaddr*>(&sa), sizeof sa) == 0) {
-    connected_ = true;
-    info(siConnect, "Datagram Socket Connected");
-    fire(OnConnect, this);
+  } else {
+    bindDatagram(sa);
   }
   return connected_;
 }
@@ -473,14 +323,7 @@ bool TSock::Send(std::string_view bytes) {
     updateWriteInterest();
     return true;
   }
-  while (!sendBuffer_.empty()) {
-    if (!flushSendBuffer() && errno != EINPROGRESS && errno != EINTR) {
-      info(siError, "Socket Error On Send");
-      throw ESockException("Send - Socket Error");
-    }
-    info(siSend, "Blocking Outgoing Data");
-  }
-  sendBuffer_.clear();
+  sendBlocking();
   return true;
 }
 
@@ -511,36 +354,7 @@ std::string TSock::ReceiveCount(int n) {
     return ReceiveDatagram(from);
   }
   if (!blocking_ || fd_ == -1) return takeFromBuffer(n);
-  if (connected_ && waitReadable()) {
-    info(siReceive, "Blocking Incoming Data");
-    ssize_t got = ::recv(fd_, scratch_.get(), static_cast<std::size_t>(limit), 0);
-    if (got < 0) {
-      int code = WsaErrorFromErrno(errno);
-      info(siError, "Socket Error On Receive");
-      receiveBuffer_.clear();
-      throw ESockException("Receive - Socket Error " + ErrorName(code));
-    }
-    if (got == 0) {
-      info(siClose, "Socket Disconnected On Receive");
-      QPointer<TSock> self(this);
-      Close();
-      if (self) fire(OnDisconnect, this);
-      if (!self) return {};
-    } else {
-      receiveBuffer_.append(scratch_.get(), static_cast<std::size_t>(got));
-    }
-  }
-  return std::exchange(receiveBuffer_, std::string());
-}
-
-bool TSock::waitReadable() {
-  pollfd p{fd_, POLLIN, 0};
-  int timeoutMs = BlockingTimeout < 0 ? -1 : BlockingTimeout * 1000;
-  int rc;
-  do {
-    rc = ::poll(&p, 1, timeoutMs);
-  } while (rc < 0 && errno == EINTR);
-  return rc > 0;
+  return receiveBlocking(limit);
 }
 
 void TSock::setListen(bool listen) {
@@ -625,41 +439,6 @@ bool TSock::Accept(TSock*& NewSock) {
   return true;
 }
 
-bool TSock::SendDatagram(std::string_view bytes, const std::string& host) {
-  if (fd_ == -1) throw ESockException("SendDatagram - Socket Not Connected");
-  if (socketType_ != stDatagram)
-    throw ESockException("SendDatagram - Datagram Send Not Supported On Stream Sockets");
-  setHostName(host);
-  if (!bytes.empty()) {
-    sockaddr_in sa = toSockaddr(target_.addr, target_.port);
-    ::sendto(fd_, bytes.data(), bytes.size(), MSG_NOSIGNAL, reinterpret_cast<sockaddr*>(&sa),
-             sizeof sa);
-  }
-  return true;
-}
-
-std::string TSock::ReceiveDatagram(std::string& fromHost) {
-  if (fd_ == -1) throw ESockException("ReceiveDatagram - Socket Not Connected");
-  if (socketType_ != stDatagram)
-    throw ESockException("ReceiveDatagram - Datagram Receive Not Supported On Stream Sockets");
-  datagramArmed_ = true;
-  if (readNotifier_ && !dispatching_) readNotifier_->setEnabled(true);
-  std::string out;
-  if (waitReadable()) {
-    sockaddr_in sa{};
-    socklen_t len = sizeof sa;
-    ssize_t got = ::recvfrom(fd_, scratch_.get(), kReadChunk, MSG_DONTWAIT,
-                             reinterpret_cast<sockaddr*>(&sa), &len);
-    if (got > 0) {
-      out.assign(scratch_.get(), static_cast<std::size_t>(got));
-      peer_.port = sa.sin_port;
-      peer_.addr = sa.sin_addr.s_addr;
-    }
-  }
-  fromHost = PeerAddressText();
-  return out;
-}
-
 int TSock::LocalPort() const {
   if (fd_ == -1) return 0;
   sockaddr_in sa{};
@@ -668,59 +447,5 @@ int TSock::LocalPort() const {
   return ntohs(sa.sin_port);
 }
 
-std::string TSock::PeerAddressText() const { return dottedText(peer_.addr); }
-
-std::uint32_t TSock::LookupHost(const std::string& name) {
-  info(siLookup, "Lookup Of Host " + name);
-  if (startsWithDigit(name)) return inet_addr(name.c_str());
-  HostCache& cache = hostCache();
-  {
-    std::lock_guard lock(cache.mutex);
-    for (const auto& [cachedName, addr] : cache.entries)
-      if (strcasecmp(cachedName.c_str(), name.c_str()) == 0) return addr;
-  }
-  addrinfo hints{};
-  hints.ai_family = AF_INET;
-  addrinfo* result = nullptr;
-  if (name.empty() || getaddrinfo(name.c_str(), nullptr, &hints, &result) != 0 || !result)
-    throw ESockException("Host Lookup - Could Not Find Host Entry");
-  std::uint32_t addr = reinterpret_cast<sockaddr_in*>(result->ai_addr)->sin_addr.s_addr;
-  freeaddrinfo(result);
-  std::lock_guard lock(cache.mutex);
-  cache.entries.emplace_back(name, addr);
-  return addr;
-}
-
-std::uint16_t TSock::LookupPort(const std::string& name) {
-  info(siLookup, "Lookup Of Port " + name);
-  if (startsWithDigit(name)) {
-    unsigned long value = 0;
-    for (char c : name) {
-      if (c < '0' || c > '9' || value > 65535)
-        throw ESockException("Port Lookup - Could Not Find Service Entry");
-      value = value * 10 + static_cast<unsigned long>(c - '0');
-    }
-    if (value > 65535) throw ESockException("Port Lookup - Could Not Find Service Entry");
-    return htons(static_cast<std::uint16_t>(value));
-  }
-  servent* entry = getservbyname(name.c_str(), socketType_ == stStream ? "tcp" : "udp");
-  if (!entry) throw ESockException("Port Lookup - Could Not Find Service Entry");
-  return static_cast<std::uint16_t>(entry->s_port);
-}
-
-// ---------------------------------------------------------------------------
-
-long TSockStream::Read(void* buffer, long count) {
-  std::string got = sock_.ReceiveCount(static_cast<int>(count));
-  std::memcpy(buffer, got.data(), got.size());
-  return static_cast<long>(got.size());
-}
-
-long TSockStream::Write(const void* buffer, long count) {
-  sock_.Send(std::string_view(static_cast<const char*>(buffer), static_cast<std::size_t>(count)));
-  return count;
-}
-
-long TSockStream::Seek(long, int) { return 0; }
 
 }  // namespace quillax

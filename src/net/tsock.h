@@ -22,6 +22,7 @@
 #include <string_view>
 
 class QSocketNotifier;
+struct sockaddr_in;
 
 namespace quillax {
 
@@ -149,8 +150,15 @@ class TSock : public QObject {
   void handleClose();
   bool flushSendBuffer();  // one send call; false when the call failed
   std::string takeFromBuffer(int n);
-  bool waitReadable();
   TSock* makeAcceptedSock(int fd, const std::string& remoteAddress);
+
+  // The modes the game never configures (tsock_modes.cpp).
+  void handOverOnThread(TSock* newSock);
+  void connectBlocking(const sockaddr_in& sa);
+  void sendBlocking();
+  std::string receiveBlocking(int limit);
+  bool waitReadable();
+  void bindDatagram(const sockaddr_in& sa);
 
   TSocketType socketType_ = stStream;
   std::string hostName_;

@@ -1,0 +1,167 @@
+#include "tsock.h"
+
+#include <QSocketNotifier>
+#include <QThread>
+
+#include <cerrno>
+#include <cstring>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
+#include <utility>
+
+#include "app_error.h"
+#include "tsock_detail.h"
+
+// The modes the game itself never configures: blocking operation, datagram
+// sockets, the automatic accept on a thread of its own and the stream adapter.
+// They are kept complete so the component behaves as documented in every mode.
+
+namespace quillax {
+
+using detail::fire;
+using detail::toSockaddr;
+
+// ---------------------------------------------------------------------------
+// An automatic accept in blocking mode hands the new connection to
+// OnAutoAccept on a thread of its own, which then ends and frees itself.
+class TSockThread : public QThread {
+ public:
+  TSockThread(TSock* listener, TSock* newSock) : listener_(listener), newSock_(newSock) {
+    connect(this, &QThread::finished, this, &QObject::deleteLater);
+  }
+
+ protected:
+  void run() override {
+    guarded([&] {
+      if (listener_ && listener_->OnAutoAccept) fire(listener_->OnAutoAccept, listener_.data(), newSock_);
+    });
+  }
+
+ private:
+  QPointer<TSock> listener_;
+  TSock* newSock_;
+};
+
+void TSock::handOverOnThread(TSock* newSock) { (new TSockThread(this, newSock))->start(); }
+
+// ---------------------------------------------------------------------------
+// Blocking stream operations
+
+void TSock::connectBlocking(const sockaddr_in& sa) {
+  if (::connect(fd_, reinterpret_cast<const sockaddr*>(&sa), sizeof sa) == 0) {
+    connected_ = true;
+    info(siConnect, "Blocking Socket Connected");
+    fire(OnConnect, this);
+  } else {
+    info(siClose, "Blocking Socket Can't Connect");
+    Close();
+  }
+}
+
+void TSock::sendBlocking() {
+  while (!sendBuffer_.empty()) {
+    if (!flushSendBuffer() && errno != EINPROGRESS && errno != EINTR) {
+      info(siError, "Socket Error On Send");
+      throw ESockException("Send - Socket Error");
+    }
+    info(siSend, "Blocking Outgoing Data");
+  }
+  sendBuffer_.clear();
+}
+
+std::string TSock::receiveBlocking(int limit) {
+  if (connected_ && waitReadable()) {
+    info(siReceive, "Blocking Incoming Data");
+    ssize_t got = ::recv(fd_, scratch_.get(), static_cast<std::size_t>(limit), 0);
+    if (got < 0) {
+      int code = WsaErrorFromErrno(errno);
+      info(siError, "Socket Error On Receive");
+      receiveBuffer_.clear();
+      throw ESockException("Receive - Socket Error " + ErrorName(code));
+    }
+    if (got == 0) {
+      info(siClose, "Socket Disconnected On Receive");
+      QPointer<TSock> self(this);
+      Close();
+      if (self) fire(OnDisconnect, this);
+      if (!self) return {};
+    } else {
+      receiveBuffer_.append(scratch_.get(), static_cast<std::size_t>(got));
+    }
+  }
+  return std::exchange(receiveBuffer_, std::string());
+}
+
+bool TSock::waitReadable() {
+  pollfd p{fd_, POLLIN, 0};
+  int timeoutMs = BlockingTimeout < 0 ? -1 : BlockingTimeout * 1000;
+  int rc;
+  do {
+    rc = ::poll(&p, 1, timeoutMs);
+  } while (rc < 0 && errno == EINTR);
+  return rc > 0;
+}
+
+// ---------------------------------------------------------------------------
+// Datagram sockets
+
+void TSock::bindDatagram(const sockaddr_in& sa) {
+  if (::bind(fd_, reinterpret_cast<const sockaddr*>(&sa), sizeof sa) == 0) {
+    connected_ = true;
+    info(siConnect, "Datagram Socket Connected");
+    fire(OnConnect, this);
+  }
+}
+
+bool TSock::SendDatagram(std::string_view bytes, const std::string& host) {
+  if (fd_ == -1) throw ESockException("SendDatagram - Socket Not Connected");
+  if (socketType_ != stDatagram)
+    throw ESockException("SendDatagram - Datagram Send Not Supported On Stream Sockets");
+  setHostName(host);
+  if (!bytes.empty()) {
+    sockaddr_in sa = toSockaddr(target_.addr, target_.port);
+    ::sendto(fd_, bytes.data(), bytes.size(), MSG_NOSIGNAL, reinterpret_cast<sockaddr*>(&sa),
+             sizeof sa);
+  }
+  return true;
+}
+
+std::string TSock::ReceiveDatagram(std::string& fromHost) {
+  if (fd_ == -1) throw ESockException("ReceiveDatagram - Socket Not Connected");
+  if (socketType_ != stDatagram)
+    throw ESockException("ReceiveDatagram - Datagram Receive Not Supported On Stream Sockets");
+  datagramArmed_ = true;
+  if (readNotifier_ && !dispatching_) readNotifier_->setEnabled(true);
+  std::string out;
+  if (waitReadable()) {
+    sockaddr_in sa{};
+    socklen_t len = sizeof sa;
+    ssize_t got = ::recvfrom(fd_, scratch_.get(), kReadChunk, MSG_DONTWAIT,
+                             reinterpret_cast<sockaddr*>(&sa), &len);
+    if (got > 0) {
+      out.assign(scratch_.get(), static_cast<std::size_t>(got));
+      peer_.port = sa.sin_port;
+      peer_.addr = sa.sin_addr.s_addr;
+    }
+  }
+  fromHost = PeerAddressText();
+  return out;
+}
+
+// ---------------------------------------------------------------------------
+
+long TSockStream::Read(void* buffer, long count) {
+  std::string got = sock_.ReceiveCount(static_cast<int>(count));
+  std::memcpy(buffer, got.data(), got.size());
+  return static_cast<long>(got.size());
+}
+
+long TSockStream::Write(const void* buffer, long count) {
+  sock_.Send(std::string_view(static_cast<const char*>(buffer), static_cast<std::size_t>(count)));
+  return count;
+}
+
+long TSockStream::Seek(long, int) { return 0; }
+
+}  // namespace quillax
