@@ -184,7 +184,7 @@ void TSock::handle(Event event, int wsaError) {
         if (AutoAccept && OnAutoAccept) {
           sockaddr_in sa{};
           socklen_t len = sizeof sa;
-          int nfd = ::accept(fd_, reinterpret_cast<sockaddr*>(&sa), &len);
+          int nfd = ::accept4(fd_, reinterpret_cast<sockaddr*>(&sa), &len, SOCK_CLOEXEC);
           if (nfd == -1) return;
           peer_.port = sa.sin_port;
           peer_.addr = sa.sin_addr.s_addr;
@@ -254,7 +254,10 @@ void TSock::SetKeepAlive(int idleSeconds, int intervalSeconds, int probes) {
 
 bool TSock::Open() {
   if (fd_ != -1) return connected_;
-  fd_ = ::socket(AF_INET, socketType_ == stStream ? SOCK_STREAM : SOCK_DGRAM, 0);
+  // Every socket is close-on-exec: a program the game starts (the lobby, an
+  // installer) must not inherit the listener or a connection and keep them
+  // alive after the game has ended.
+  fd_ = ::socket(AF_INET, (socketType_ == stStream ? SOCK_STREAM : SOCK_DGRAM) | SOCK_CLOEXEC, 0);
   if (fd_ == -1) return false;
   target_.family = AF_INET;
   target_.port = LookupPort(portName_);
@@ -377,7 +380,7 @@ void TSock::setListen(bool listen) {
     info(siListen, "Listening Already Running");
     return;
   }
-  fd_ = ::socket(AF_INET, SOCK_STREAM, 0);
+  fd_ = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
   if (fd_ == -1) {
     listen_ = false;
     throw ESockException("Listen - Error Binding Socket");
@@ -426,7 +429,7 @@ bool TSock::Accept(TSock*& NewSock) {
   socklen_t len = sizeof sa;
   int nfd;
   do {
-    nfd = ::accept(fd_, reinterpret_cast<sockaddr*>(&sa), &len);
+    nfd = ::accept4(fd_, reinterpret_cast<sockaddr*>(&sa), &len, SOCK_CLOEXEC);
   } while (nfd == -1 && errno == EINTR);
   peer_.port = sa.sin_port;
   peer_.addr = sa.sin_addr.s_addr;

@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <QCoreApplication>
+#include <QProcess>
 
 #include <memory>
 
@@ -473,6 +474,42 @@ TEST(TSock, AutoAcceptHandsOverTheNewSocket) {
   EXPECT_TRUE(handed->Connected());
   EXPECT_EQ(handed->parent(), &listener);  // destroyed with the listener
   EXPECT_EQ(listener.PeerAddressText(), "127.0.0.1");
+}
+
+// How many sockets a program started from here holds: the child lists its
+// own descriptors that are sockets.
+int socketsInheritedByAChild() {
+  QProcess child;
+  child.start("/usr/bin/find", {"/proc/self/fd", "-lname", "socket:*"});
+  EXPECT_TRUE(child.waitForFinished(10000));
+  return static_cast<int>(child.readAllStandardOutput().count('\n'));
+}
+
+TEST(TSock, NoSocketIsInheritedByAStartedProgram) {
+  // The probe itself must see a socket that is inherited.
+  int plain = ::socket(AF_INET, SOCK_STREAM, 0);
+  ASSERT_EQ(socketsInheritedByAChild(), 1);
+  ::close(plain);
+
+  Server server;  // listener, and sockets made by Accept
+  TSock autoListener;
+  autoListener.setPortName("0");
+  autoListener.AutoAccept = true;
+  std::unique_ptr<TSock> handed;
+  autoListener.OnAutoAccept = [&](TSock*, TSock* n) { handed.reset(n); };
+  autoListener.setListen(true);
+  auto c1 = client(server.port());
+  auto c2 = client(std::to_string(autoListener.LocalPort()));
+  c1->Open();
+  c2->Open();
+  TSock datagram;
+  datagram.setSocketType(stDatagram);
+  datagram.setPortName(freePort(SOCK_DGRAM));
+  ASSERT_TRUE(datagram.Open());
+  ASSERT_TRUE(pumpUntil([&] {
+    return c1->Connected() && c2->Connected() && server.accepted.size() == 1 && handed;
+  }));
+  EXPECT_EQ(socketsInheritedByAChild(), 0);
 }
 
 TEST(AppError, EscapedHandlerErrorIsReportedAndTheLoopGoesOn) {
