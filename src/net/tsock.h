@@ -58,9 +58,17 @@ using TNotifyAutoEvent = std::function<void(TSock* Sender, TSock* NewSock)>;
 
 // The symbolic Windows Sockets name of an error code, "UNKNOWN ERROR" otherwise.
 std::string ErrorName(int code);
+// The code an operating-system error without a Windows Sockets counterpart is
+// reported with. Windows Sockets assigns it nothing, so it reads
+// "Error #10001 (UNKNOWN ERROR)" rather than the name of an unrelated error.
+inline constexpr int kUnmappedSocketError = 10001;
 // Maps an errno value onto the Windows Sockets code of the same meaning;
-// values with no counterpart become 10000 + errno.
+// values with no counterpart become kUnmappedSocketError, 0 stays 0.
 int WsaErrorFromErrno(int err);
+// How long a blocking wait of BlockingTimeout seconds lasts, in milliseconds
+// for poll(): -1 (no limit) for a negative value, and a limit longer than
+// poll can take is cut to the longest it can (about 24 days).
+int BlockingWaitMilliseconds(std::int32_t seconds);
 
 class TSock : public QObject {
   Q_OBJECT

@@ -63,6 +63,7 @@ constexpr CodePair kErrnoToWsa[] = {
     {ELOOP, 10062},        {ENAMETOOLONG, 10063},    {EHOSTDOWN, 10064},
     {EHOSTUNREACH, 10065}, {ENOTEMPTY, 10066},       {EUSERS, 10068},
     {EDQUOT, 10069},       {ESTALE, 10070},          {EREMOTE, 10071},
+    // Writing to a connection the peer has reset.
     {EPIPE, 10054},
 };
 
@@ -77,7 +78,7 @@ std::string ErrorName(int code) {
 int WsaErrorFromErrno(int err) {
   for (const auto& p : kErrnoToWsa)
     if (p.from == err) return p.to;
-  return 10000 + err;
+  return err == 0 ? 0 : kUnmappedSocketError;
 }
 
 }  // namespace quillax

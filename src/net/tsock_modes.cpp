@@ -5,6 +5,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <limits>
 #include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
@@ -93,9 +94,15 @@ std::string TSock::receiveBlocking(int limit) {
   return std::exchange(receiveBuffer_, std::string());
 }
 
+int BlockingWaitMilliseconds(std::int32_t seconds) {
+  if (seconds < 0) return -1;
+  std::int64_t ms = std::int64_t{seconds} * 1000;
+  return ms > std::numeric_limits<int>::max() ? std::numeric_limits<int>::max() : static_cast<int>(ms);
+}
+
 bool TSock::waitReadable() {
   pollfd p{fd_, POLLIN, 0};
-  int timeoutMs = BlockingTimeout < 0 ? -1 : BlockingTimeout * 1000;
+  int timeoutMs = BlockingWaitMilliseconds(BlockingTimeout);
   int rc;
   do {
     rc = ::poll(&p, 1, timeoutMs);

@@ -8,6 +8,9 @@
 #include <QCoreApplication>
 #include <QProcess>
 
+#include <cerrno>
+#include <climits>
+#include <cstdint>
 #include <memory>
 
 #include "net/app_error.h"
@@ -397,9 +400,88 @@ TEST(TSock, LookupsAndErrorNames) {
                {10000, "UNKNOWN ERROR"},    {10072, "UNKNOWN ERROR"},
                {0, "UNKNOWN ERROR"}};
   for (const auto& n : names) EXPECT_EQ(ErrorName(n.code), n.name) << n.code;
-  EXPECT_EQ(WsaErrorFromErrno(ECONNREFUSED), 10061);
-  EXPECT_EQ(WsaErrorFromErrno(ECONNRESET), 10054);
-  EXPECT_EQ(WsaErrorFromErrno(ETIMEDOUT), 10060);
+}
+
+TEST(TSock, ErrnoValuesMapOntoTheirCounterpartOrOneNeutralCode) {
+  struct {
+    int err;
+    const char* name;
+  } counterparts[] = {
+      {EINTR, "WSAEINTR"},
+      {EBADF, "WSAEBADF"},
+      {EACCES, "WSAEACCES"},
+      {EFAULT, "WSAEFAULT"},
+      {EINVAL, "WSAEINVAL"},
+      {EMFILE, "WSAEMFILE"},
+      {EWOULDBLOCK, "WSAEWOULDBLOCK"},
+      {EAGAIN, "WSAEWOULDBLOCK"},
+      {EINPROGRESS, "WSAEINPROGRESS"},
+      {EALREADY, "WSAEALREADY"},
+      {ENOTSOCK, "WSAENOTSOCK"},
+      {EDESTADDRREQ, "WSAEDESTADDRREQ"},
+      {EMSGSIZE, "WSAEMSGSIZE"},
+      {EPROTOTYPE, "WSAEPROTOTYPE"},
+      {ENOPROTOOPT, "WSAENOPROTOOPT"},
+      {EPROTONOSUPPORT, "WSAEPROTONOSUPPORT"},
+      {ESOCKTNOSUPPORT, "WSAESOCKTNOSUPPORT"},
+      {EOPNOTSUPP, "WSAEOPNOTSUPP"},
+      {EPFNOSUPPORT, "WSAEPFNOSUPPORT"},
+      {EAFNOSUPPORT, "WSAEAFNOSUPPORT"},
+      {EADDRINUSE, "WSAEADDRINUSE"},
+      {EADDRNOTAVAIL, "WSAEADDRNOTAVAIL"},
+      {ENETDOWN, "WSAENETDOWN"},
+      {ENETUNREACH, "WSAENETUNREACH"},
+      {ENETRESET, "WSAENETRESET"},
+      {ECONNABORTED, "WSAECONNABORTED"},
+      {ECONNRESET, "WSAECONNRESET"},
+      {EPIPE, "WSAECONNRESET"},
+      {ENOBUFS, "WSAENOBUFS"},
+      {EISCONN, "WSAEISCONN"},
+      {ENOTCONN, "WSAENOTCONN"},
+      {ESHUTDOWN, "WSAESHUTDOWN"},
+      {ETOOMANYREFS, "WSAETOOMANYREFS"},
+      {ETIMEDOUT, "WSAETIMEDOUT"},
+      {ECONNREFUSED, "WSAECONNREFUSED"},
+      {ELOOP, "WSAELOOP"},
+      {ENAMETOOLONG, "WSAENAMETOOLONG"},
+      {EHOSTDOWN, "WSAEHOSTDOWN"},
+      {EHOSTUNREACH, "WSAEHOSTUNREACH"},
+      {ENOTEMPTY, "WSAENOTEMPTY"},
+      {EUSERS, "WSAEUSERS"},
+      {EDQUOT, "WSAEDQUOT"},
+      {ESTALE, "WSAESTALE"},
+      {EREMOTE, "WSAEREMOTE"},
+  };
+  EXPECT_EQ(ErrorName(kUnmappedSocketError), "UNKNOWN ERROR");
+  EXPECT_EQ(WsaErrorFromErrno(0), 0);
+  // Every errno value the system knows: its counterpart, else the neutral code
+  // (EPROTO once read "WSAEREMOTE" and ENODATA "WSAECONNREFUSED").
+  for (int err = 1; err < 256; ++err) {
+    const char* expected = nullptr;
+    for (const auto& c : counterparts)
+      if (c.err == err) expected = c.name;
+    int code = WsaErrorFromErrno(err);
+    if (expected) {
+      EXPECT_EQ(ErrorName(code), expected) << "errno " << err;
+    } else {
+      EXPECT_EQ(code, kUnmappedSocketError) << "errno " << err;
+    }
+  }
+}
+
+TEST(TSock, BlockingWaitLimitNeverOverflows) {
+  struct {
+    std::int32_t seconds;
+    int ms;
+  } cases[] = {{0, 0},
+               {-1, -1},
+               {INT32_MIN, -1},
+               {5, 5000},
+               {2147483, 2147483000},
+               {2147484, INT_MAX},     // just past what poll takes
+               {4294968, INT_MAX},     // once wrapped round to 704 ms
+               {INT32_MAX, INT_MAX}};
+  for (const auto& c : cases) EXPECT_EQ(BlockingWaitMilliseconds(c.seconds), c.ms) << c.seconds;
 }
 
 TEST(TSock, DatagramSocketSendsToItsOwnPortAndReceives) {
