@@ -1,9 +1,18 @@
 // Word lookups per second: TDictn over the built-in list against a
 // std::unordered_set<std::string> of the same words, on the same shuffled
 // queries, half of them words and half near misses.
+//
+// Warm: 65,536 queries asked over and over, so the tables and the queries
+// stay in the caches. Cold: every word of the list asked once, beside as
+// many near misses, after the caches were flushed by reading a buffer
+// larger than the last-level cache (twice its size, at most 1 GiB; set
+// QUILLAX_BENCH_EVICT_MB to choose), so each lookup finds its table in
+// memory as a first lookup after start-up or after other work would.
 #include <benchmark/benchmark.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <random>
 #include <string>
 #include <unordered_set>
@@ -26,24 +35,44 @@ std::vector<std::string> listWords() {
   return words;
 }
 
+// A near miss: one letter of `w` changed, until it is no word at all.
+std::string nearMiss(std::string w, const std::unordered_set<std::string>& set, std::mt19937& rng) {
+  do w[rng() % w.size()] = static_cast<char>('a' + rng() % 26);
+  while (set.count(w) != 0);
+  return w;
+}
+
 struct Fixture {
   std::vector<std::string> words = listWords();
   std::unordered_set<std::string> set{words.begin(), words.end()};
-  std::vector<std::string> queries;
+  std::vector<std::string> warm, cold;
+  std::vector<char> evictor;
 
   Fixture() {
     std::mt19937 rng(2024);
-    constexpr std::size_t kQueries = 1 << 16;
-    while (queries.size() < kQueries) {
-      std::string w = words[rng() % words.size()];
-      if (queries.size() % 2 == 1) {
-        // A near miss: one letter changed, until it is no word at all.
-        do w[rng() % w.size()] = static_cast<char>('a' + rng() % 26);
-        while (set.count(w) != 0);
-      }
-      queries.push_back(std::move(w));
+    constexpr std::size_t kWarm = 1 << 16;
+    while (warm.size() < kWarm) {
+      const std::string& w = words[rng() % words.size()];
+      warm.push_back(warm.size() % 2 == 1 ? nearMiss(w, set, rng) : w);
     }
-    std::shuffle(queries.begin(), queries.end(), rng);
+    std::shuffle(warm.begin(), warm.end(), rng);
+    for (const auto& w : words) {
+      cold.push_back(w);
+      cold.push_back(nearMiss(w, set, rng));
+    }
+    std::shuffle(cold.begin(), cold.end(), rng);
+
+    long llc = sysconf(_SC_LEVEL3_CACHE_SIZE);
+    if (llc <= 0) llc = sysconf(_SC_LEVEL2_CACHE_SIZE);
+    std::size_t bytes = std::min<std::size_t>(2 * std::max(llc, 32L << 20), std::size_t{1} << 30);
+    if (const char* mb = std::getenv("QUILLAX_BENCH_EVICT_MB")) bytes = std::strtoull(mb, nullptr, 10) << 20;
+    evictor.assign(bytes, 1);
+  }
+
+  void flushCaches() {
+    // Writing every line makes the cache give up whatever it held for them.
+    for (std::size_t i = 0; i < evictor.size(); i += 64) evictor[i] += 1;
+    benchmark::ClobberMemory();
   }
 };
 
@@ -52,28 +81,45 @@ Fixture& fixture() {
   return f;
 }
 
-void BM_TDictnLookup(benchmark::State& state) {
-  const auto& f = fixture();
-  quillax::TDictn dict([](const std::string& m) { throw std::runtime_error(m); });
+const quillax::TDictn& dictionary() {
+  static const quillax::TDictn dict([](const std::string& m) { throw std::runtime_error(m); });
+  return dict;
+}
+
+template <class Contains>
+void lookups(benchmark::State& state, bool cold, Contains contains) {
+  auto& f = fixture();
+  const auto& queries = cold ? f.cold : f.warm;
   std::size_t found = 0;
-  for (auto _ : state)
-    for (const auto& q : f.queries) found += dict.Lookup(q);
-  if (found != state.iterations() * f.queries.size() / 2) state.SkipWithError("wrong answers");
-  state.SetItemsProcessed(state.iterations() * f.queries.size());
+  for (auto _ : state) {
+    if (cold) {
+      state.PauseTiming();
+      f.flushCaches();
+      state.ResumeTiming();
+    }
+    for (const auto& q : queries) found += contains(q);
+  }
+  if (found != state.iterations() * queries.size() / 2) state.SkipWithError("wrong answers");
+  state.SetItemsProcessed(state.iterations() * queries.size());
+}
+
+void BM_TDictnLookup(benchmark::State& state) {
+  const auto& dict = dictionary();
+  lookups(state, state.range(0) != 0, [&](const std::string& q) { return dict.Lookup(q); });
   state.counters["bytes_per_word"] =
       double(quillax::builtinWordList().size() + dict.indexBytes()) / double(dict.recordCount());
 }
-BENCHMARK(BM_TDictnLookup);
 
 void BM_UnorderedSetLookup(benchmark::State& state) {
-  const auto& f = fixture();
-  std::size_t found = 0;
-  for (auto _ : state)
-    for (const auto& q : f.queries) found += f.set.count(q);
-  if (found != state.iterations() * f.queries.size() / 2) state.SkipWithError("wrong answers");
-  state.SetItemsProcessed(state.iterations() * f.queries.size());
+  const auto& set = fixture().set;
+  lookups(state, state.range(0) != 0, [&](const std::string& q) { return set.count(q); });
 }
-BENCHMARK(BM_UnorderedSetLookup);
+
+// Argument 0: warm, 1: cold.
+BENCHMARK(BM_TDictnLookup)->ArgName("cold")->Arg(0);
+BENCHMARK(BM_UnorderedSetLookup)->ArgName("cold")->Arg(0);
+BENCHMARK(BM_TDictnLookup)->ArgName("cold")->Arg(1)->Iterations(8);
+BENCHMARK(BM_UnorderedSetLookup)->ArgName("cold")->Arg(1)->Iterations(8);
 
 }  // namespace
 

@@ -47,7 +47,8 @@ Lanes scan(const std::uint32_t* bucket, std::uint32_t tag, std::uint32_t tagMask
 void TaggedIndex::allocate(std::size_t entries) {
   indexBits_ = static_cast<unsigned>(std::bit_width(records_->count()));
   const std::size_t buckets = std::bit_ceil(std::max<std::size_t>(1, (2 * entries + kLanes - 1) / kLanes));
-  slots_ = makeLineArray<std::uint32_t>(buckets * kLanes);
+  owned_ = makeLineArray<std::uint32_t>(buckets * kLanes);
+  slots_ = owned_.get();
   mask_ = static_cast<std::uint32_t>(buckets - 1);
 }
 
@@ -61,8 +62,17 @@ void TaggedIndex::insert(const WordKey& key, std::size_t index) {
   const std::uint64_t h = hashKey(key);
   std::size_t b = h & mask_;
   unsigned empty;
-  while ((empty = scan(slots_.get() + b * kLanes, 0, ~0u).match) == 0) b = (b + 1) & mask_;
-  slots_[b * kLanes + std::countr_zero(empty)] = tagOf(h) | static_cast<std::uint32_t>(index + 1);
+  while ((empty = scan(slots_ + b * kLanes, 0, ~0u).match) == 0) b = (b + 1) & mask_;
+  owned_[b * kLanes + std::countr_zero(empty)] = tagOf(h) | static_cast<std::uint32_t>(index + 1);
+}
+
+void TaggedIndex::view(const RecordList& records, const std::uint32_t* slots, std::uint32_t mask,
+                       unsigned indexBits) {
+  owned_.reset();
+  records_ = &records;
+  slots_ = slots;
+  mask_ = mask;
+  indexBits_ = indexBits;
 }
 
 bool TaggedIndex::contains(const WordKey& key) const {
@@ -76,7 +86,7 @@ bool TaggedIndex::contains(const WordKey& key) const {
   // bucket settles it unless a tag matched another word or the bucket is
   // full; then the probe goes on bucket by bucket.
   std::size_t b = h & mask_;
-  const std::uint32_t* bucket = slots_.get() + b * kLanes;
+  const std::uint32_t* bucket = slots_ + b * kLanes;
   Lanes lanes = scan(bucket, tag, ~indexMask);
   const std::uint32_t entry = bucket[std::countr_zero(lanes.match | (1u << kLanes)) % kLanes];
   const std::uint32_t slot = (entry & indexMask) & (0u - std::uint32_t{lanes.match != 0});
@@ -88,7 +98,7 @@ bool TaggedIndex::contains(const WordKey& key) const {
       if (records_->key((bucket[std::countr_zero(m)] & indexMask) - 1) == key) return true;
     if (lanes.empty != 0) return false;
     b = (b + 1) & mask_;
-    bucket = slots_.get() + b * kLanes;
+    bucket = slots_ + b * kLanes;
     lanes = scan(bucket, tag, ~indexMask);
   }
 }

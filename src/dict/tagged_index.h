@@ -20,8 +20,15 @@ class TaggedIndex {
   template <class Wanted>
   void build(const RecordList& records, Wanted wanted);
 
+  // Uses a table that another build laid out over the same records (see
+  // slots(), mask() and indexBits()); both must outlive the index.
+  void view(const RecordList& records, const std::uint32_t* slots, std::uint32_t mask, unsigned indexBits);
+
   bool contains(const WordKey& key) const;
   std::size_t bytes() const { return slots_ ? (std::size_t{mask_} + 1) * kBucketBytes : 0; }
+  const std::uint32_t* slots() const { return slots_; }
+  std::uint32_t mask() const { return mask_; }
+  unsigned indexBits() const { return indexBits_; }
 
  private:
   static constexpr std::size_t kLanes = 16;
@@ -32,7 +39,8 @@ class TaggedIndex {
   std::uint32_t tagOf(std::uint64_t hash) const;
 
   const RecordList* records_ = nullptr;
-  LineArray<std::uint32_t> slots_;
+  LineArray<std::uint32_t> owned_;  // empty when viewing a table
+  const std::uint32_t* slots_ = nullptr;
   std::uint32_t mask_ = 0;  // bucket count - 1
   unsigned indexBits_ = 0;
 };

@@ -1,8 +1,7 @@
 #include "dict/tdictn.h"
 
+#include <cstdint>
 #include <cstring>
-
-#include "dict/word_data.h"
 
 namespace quillax {
 namespace {
@@ -10,6 +9,21 @@ namespace {
 using dict::kWordBytes;
 
 constexpr unsigned char kBlank = ' ';
+
+// An index image: this header, then the packed index's slots (plain lists
+// only), then the tagged index's, each a whole number of cache lines.
+struct ImageHeader {
+  char magic[8];
+  std::uint64_t records;
+  std::uint64_t flags;  // kPlain, kFold
+  std::uint64_t packedBuckets;
+  std::uint64_t taggedMask;
+  std::uint64_t taggedIndexBits;
+  std::uint64_t reserved[2];
+};
+static_assert(sizeof(ImageHeader) == dict::kLineBytes);
+constexpr char kImageMagic[8] = {'Q', 'X', 'W', 'I', 'D', 'X', '1', '\0'};
+constexpr std::uint64_t kPlain = 1, kFold = 2;
 
 bool plainWord(const unsigned char* word) {
   for (std::size_t i = 0; i < kWordBytes; ++i)
@@ -19,12 +33,56 @@ bool plainWord(const unsigned char* word) {
 
 }  // namespace
 
-TDictn::TDictn(const ErrorSink& onError) : TDictn(builtinWordList(), onError) {}
+TDictn::TDictn(std::string_view records, const ErrorSink& onError) : TDictn(records, {}, onError) {}
 
-TDictn::TDictn(std::string_view records, const ErrorSink& onError) {
+TDictn::TDictn(std::string_view records, std::string_view image, const ErrorSink& onError) {
   list_.bytes = records;
-  open_ = build();
+  open_ = linked_ = adopt(image);
+  if (!open_) open_ = build();
   if (!open_ && onError) onError(kNotFoundMessage);
+}
+
+bool TDictn::adopt(std::string_view image) {
+  // Only the image's shape is checked: reading the list to prove it was made
+  // of these very records is the work the image is there to save. The build
+  // makes both from one file.
+  ImageHeader h;
+  if (image.size() < sizeof h || reinterpret_cast<std::uintptr_t>(image.data()) % dict::kLineBytes != 0)
+    return false;
+  std::memcpy(&h, image.data(), sizeof h);
+  const std::size_t count = list_.count();
+  if (std::memcmp(h.magic, kImageMagic, sizeof h.magic) != 0 || h.records != count || count == 0 ||
+      list_.bytes.size() % kRecordSize != 0 || h.taggedIndexBits != std::uint64_t(std::bit_width(count)) ||
+      h.taggedMask >= (std::uint64_t{1} << 32))
+    return false;
+  const bool plain = h.flags & kPlain;
+  const std::size_t packedBytes = plain ? h.packedBuckets * dict::kLineBytes : 0;
+  const std::size_t taggedBytes = (h.taggedMask + 1) * dict::kLineBytes;
+  if (h.packedBuckets > image.size() / dict::kLineBytes || image.size() != sizeof h + packedBytes + taggedBytes)
+    return false;
+
+  const char* at = image.data() + sizeof h;
+  plain_ = plain;
+  list_.fold = h.flags & kFold;
+  if (plain_) packed_.view(reinterpret_cast<const std::uint64_t*>(at), h.packedBuckets);
+  tagged_.view(list_, reinterpret_cast<const std::uint32_t*>(at + packedBytes),
+               static_cast<std::uint32_t>(h.taggedMask), static_cast<unsigned>(h.taggedIndexBits));
+  return true;
+}
+
+std::string TDictn::indexImage() const {
+  if (!open_) return {};
+  ImageHeader h{};
+  std::memcpy(h.magic, kImageMagic, sizeof h.magic);
+  h.records = list_.count();
+  h.flags = (plain_ ? kPlain : 0) | (list_.fold ? kFold : 0);
+  h.packedBuckets = plain_ ? packed_.buckets() : 0;
+  h.taggedMask = tagged_.mask();
+  h.taggedIndexBits = tagged_.indexBits();
+  std::string image(reinterpret_cast<const char*>(&h), sizeof h);
+  if (plain_) image.append(reinterpret_cast<const char*>(packed_.slots()), packed_.bytes());
+  image.append(reinterpret_cast<const char*>(tagged_.slots()), tagged_.bytes());
+  return image;
 }
 
 bool TDictn::build() {
@@ -53,6 +111,28 @@ bool TDictn::build() {
   return true;
 }
 
+namespace {
+
+std::uint64_t load(const char* p, std::size_t n) {
+  std::uint64_t v = 0;
+  std::memcpy(&v, p, n);
+  return v;
+}
+
+// Spaces in every byte from `from` (0..8) on.
+std::uint64_t blanksFrom(std::size_t from) {
+  return from >= 8 ? 0 : dict::swar::kOnes * kBlank << (8 * from);
+}
+
+// NUL becomes a space and a-z upper case, byte by byte, in one register.
+std::uint64_t normalise(std::uint64_t x) {
+  using namespace dict::swar;
+  x ^= inRange(x, 'a', 'z') >> 2;     // 0x80 >> 2 is the case bit
+  return x | (inRange(x, 0, 0) >> 2);  // and the space bit
+}
+
+}  // namespace
+
 bool TDictn::Lookup(std::string_view word) const {
   if (!open_) return false;
   auto blank = [](char c) { return c == ' ' || c == '\0'; };
@@ -63,45 +143,35 @@ bool TDictn::Lookup(std::string_view word) const {
   // Every record ends in a blank after 14 bytes, so a 15th character never matches.
   if (length == 0 || length > kWordBytes) return false;
 
-  // Two overlapping moves and a fixed 16-byte pass (vectorised) rather
-  // than one step per letter.
-  unsigned char padded[16];
-  std::memset(padded, kBlank, sizeof padded);
-  const char* letters = word.data() + begin;
+  // The word padded with spaces to 16 bytes, built in two registers from
+  // overlapping loads (the bytes two loads share are the same, so OR keeps
+  // them) rather than one step per letter or a trip through memory.
+  const char* w = word.data() + begin;
+  std::uint64_t low, high;
   if (length >= 8) {
-    std::memcpy(padded, letters, 8);
-    std::memcpy(padded + length - 8, letters + length - 8, 8);
-  } else if (length >= 4) {
-    std::memcpy(padded, letters, 4);
-    std::memcpy(padded + length - 4, letters + length - 4, 4);
+    low = load(w, 8);
+    const std::size_t rest = length - 8;  // 0..6 bytes in the high half
+    high = rest == 0 ? 0 : load(w + length - 8, 8) >> (8 * (8 - rest));
+    high |= blanksFrom(rest);
   } else {
-    padded[0] = letters[0];
-    padded[length / 2] = letters[length / 2];
-    padded[length - 1] = letters[length - 1];
+    low = length >= 4 ? load(w, 4) | load(w + length - 4, 4) << (8 * (length - 4))
+                      : std::uint64_t(std::uint8_t(w[0])) | std::uint64_t(std::uint8_t(w[length / 2])) << (8 * (length / 2)) |
+                            std::uint64_t(std::uint8_t(w[length - 1])) << (8 * (length - 1));
+    low |= blanksFrom(length);
+    high = blanksFrom(0);
   }
-  for (unsigned char& c : padded) c = c == 0 ? kBlank : dict::upperAZ(c);
+  low = normalise(low);
+  high = normalise(high);
 
   if (plain_ && length < kWordBytes) {
     // Whatever does not pack holds a byte no plain record has.
     std::uint64_t code;
-    return dict::PackedIndex::pack(padded, code) && packed_.contains(code);
+    return dict::PackedIndex::pack(low, high, code) && packed_.contains(code);
   }
+  unsigned char padded[16];
+  std::memcpy(padded, &low, 8);
+  std::memcpy(padded + 8, &high, 8);
   return tagged_.contains(dict::loadKey(padded));
-}
-
-std::string_view builtinWordList() { return word_data::englishRecords(); }
-
-std::vector<std::string> computerPlayerWords() {
-  std::vector<std::string> words;
-  std::string_view text = word_data::botWordsText();
-  while (!text.empty()) {
-    std::size_t eol = text.find('\n');
-    std::string_view line = text.substr(0, eol);
-    if (!line.empty()) words.emplace_back(line);
-    if (eol == std::string_view::npos) break;
-    text.remove_prefix(eol + 1);
-  }
-  return words;
 }
 
 }  // namespace quillax

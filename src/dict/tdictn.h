@@ -13,11 +13,13 @@
 // never found, nor a word of 15 or more characters.
 //
 // The records are searched where they lie (the built-in list is linked into
-// the program), through indexes built once at creation with one allocation
-// each, none per word or per lookup: when every record is plain (A-Z and
-// spaces) the words of up to 13 letters are kept whole in a PackedIndex and
-// the 14-letter ones in a TaggedIndex that checks the record; any other
-// list goes wholly through a TaggedIndex.
+// the program), through indexes with no allocation per word or per lookup:
+// when every record is plain (A-Z and spaces) the words of up to 13 letters
+// are kept whole in a PackedIndex and the 14-letter ones in a TaggedIndex
+// that checks the record; any other list goes wholly through a TaggedIndex.
+// The built-in list's indexes are made when the program is built and linked
+// beside it (an index image), so opening it reads and allocates nothing;
+// any other list is indexed at creation, one allocation per index.
 //
 // A list that is missing, empty, not a whole number of records or out of
 // order is reported once through the error sink and then every lookup is
@@ -46,6 +48,10 @@ class TDictn {
   explicit TDictn(const ErrorSink& onError);
   // Any list of records; `records` must outlive the TDictn.
   TDictn(std::string_view records, const ErrorSink& onError);
+  // A list with the index image indexImage() made of it (both must outlive
+  // the TDictn and the image must start on a 64-byte boundary). An image
+  // that does not fit the list is set aside and the list indexed anew.
+  TDictn(std::string_view records, std::string_view image, const ErrorSink& onError);
   TDictn(const TDictn&) = delete;
   TDictn& operator=(const TDictn&) = delete;
 
@@ -54,21 +60,29 @@ class TDictn {
   // True when the list was usable; false after the message was reported.
   bool isOpen() const { return open_; }
   std::size_t recordCount() const { return list_.count(); }
-  // Heap bytes of the indexes (the records themselves are not copied).
+  // Bytes of the indexes, on the heap or linked (the records are never copied).
   std::size_t indexBytes() const { return open_ ? packed_.bytes() * plain_ + tagged_.bytes() : 0; }
+  // True when the indexes are a linked image rather than built at creation.
+  bool indexLinked() const { return linked_; }
+  // The indexes laid out for linking beside the list; empty when not open.
+  std::string indexImage() const;
 
  private:
   bool build();
+  bool adopt(std::string_view image);
 
   dict::RecordList list_;
   dict::PackedIndex packed_;  // plain lists: words of up to 13 letters
   dict::TaggedIndex tagged_;  // plain lists: 14-letter words; other lists: all
   bool plain_ = false;
   bool open_ = false;
+  bool linked_ = false;
 };
 
 // The built-in list's records, as linked into the program.
 std::string_view builtinWordList();
+// The index image made of them when the program was built.
+std::string_view builtinIndexImage();
 
 // The computer players' words: common lower-case words of 2 to 7 letters,
 // sorted, each of them in the built-in list. The host keeps them as

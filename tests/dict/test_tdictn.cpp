@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstring>
 #include <random>
 #include <string>
 #include <vector>
@@ -71,9 +72,10 @@ class BuiltinList : public testing::Test {
   static inline TDictn* dict = nullptr;
 };
 
-TEST_F(BuiltinList, OpensQuietlyAndStaysSmall) {
+TEST_F(BuiltinList, OpensQuietlyOnItsLinkedIndexAndStaysSmall) {
   EXPECT_TRUE(reported.messages.empty());
   ASSERT_TRUE(dict->isOpen());
+  EXPECT_TRUE(dict->indexLinked());
   EXPECT_GT(dict->recordCount(), 200000u);
   const double perWord = double(quillax::builtinWordList().size() + dict->indexBytes()) / dict->recordCount();
   EXPECT_LE(perWord, 25.0);
@@ -131,7 +133,7 @@ TEST_F(BuiltinList, ComputerPlayerWordsAreShortSortedAndListed) {
   EXPECT_GT(words.size(), 5000u);
   EXPECT_TRUE(std::is_sorted(words.begin(), words.end()));
   for (const auto& w : words) {
-    ASSERT_TRUE(w.size() >= 1 && w.size() <= 7) << w;
+    ASSERT_TRUE(w.size() >= 2 && w.size() <= 7) << w;
     ASSERT_TRUE(std::all_of(w.begin(), w.end(), [](char c) { return c >= 'a' && c <= 'z'; })) << w;
     ASSERT_TRUE(dict->Lookup(w)) << w;
   }
@@ -148,6 +150,49 @@ TEST(Lookup, UpperCasesOnlyAToZ) {
   EXPECT_TRUE(d.Lookup("\xC9t\xC9"));
   EXPECT_FALSE(d.Lookup("\xE9t\xE9"));
 }
+
+TEST(Lookup, IndexImageThatDoesNotFitTheListIsSetAside) {
+  // The image of one list given with another (or damaged) is not used: the
+  // list is indexed anew and still answers right.
+  const std::string ants = listOf({"ANT", "BEE", "CAT"});
+  const std::string many = listOf({"DOG", "EEL", "FOX", "GNU"});
+  Reported reported;
+  const std::string image = TDictn(ants, reported.sink()).indexImage();
+  alignas(64) char aligned[4096];
+  ASSERT_LT(image.size() + 1, sizeof aligned);
+  std::copy(image.begin(), image.end(), aligned);
+
+  std::string magicless = image;
+  magicless[0] ^= 1;
+  std::copy(magicless.begin(), magicless.end(), aligned + 2048);
+  struct Case {
+    const char* name;
+    const std::string& list;
+    std::string_view image;
+    bool linked;
+  } cases[] = {
+      {"its own list", ants, {aligned, image.size()}, true},
+      {"another count", many, {aligned, image.size()}, false},
+      {"cut short", ants, {aligned, image.size() - 1}, false},
+      {"one byte more", ants, {aligned, image.size() + 1}, false},
+      {"off the line boundary", ants, {aligned + 1, image.size()}, false},
+      {"bad magic", ants, {aligned + 2048, image.size()}, false},
+      {"no image", ants, {}, false},
+  };
+  for (const auto& c : cases) {
+    TDictn d(c.list, c.image, reported.sink());
+    EXPECT_TRUE(d.isOpen()) << c.name;
+    EXPECT_EQ(d.indexLinked(), c.linked) << c.name;
+    if (c.linked) continue;  // a fitting image is trusted to belong to its list
+    for (const char* w : {"ant", "cat", "dog", "fox", "gnu", "yak"})
+      EXPECT_EQ(d.Lookup(w), referenceLookup(c.list, w)) << c.name << ' ' << w;
+  }
+  EXPECT_TRUE(reported.messages.empty());
+}
+
+struct alignas(64) Line {
+  char bytes[64];
+};
 
 void expectSameAnswersAsBinarySearch(const std::string& alphabet, unsigned seed) {
   std::mt19937 rng(seed);
@@ -169,10 +214,18 @@ void expectSameAnswersAsBinarySearch(const std::string& alphabet, unsigned seed)
     Reported reported;
     TDictn d(list, reported.sink());
     ASSERT_TRUE(d.isOpen());
+    // The same list again through its index image, as the built-in list is read.
+    const std::string image = d.indexImage();
+    std::vector<Line> lines((image.size() + sizeof(Line) - 1) / sizeof(Line));
+    std::memcpy(lines.data(), image.data(), image.size());
+    TDictn linked(list, {reinterpret_cast<const char*>(lines.data()), image.size()}, reported.sink());
+    ASSERT_TRUE(linked.indexLinked());
     for (int q = 0; q < 60; ++q) {
       std::string word = q % 3 == 0 ? words[rng() % words.size()] : randomWord(16);
       if (q % 5 == 0) word = "  " + word + std::string(1, '\0');
-      ASSERT_EQ(d.Lookup(word), referenceLookup(list, word)) << "round " << round << " word \"" << word << '"';
+      const bool expected = referenceLookup(list, word);
+      ASSERT_EQ(d.Lookup(word), expected) << "round " << round << " word \"" << word << '"';
+      ASSERT_EQ(linked.Lookup(word), expected) << "linked, round " << round << " word \"" << word << '"';
     }
   }
 }
