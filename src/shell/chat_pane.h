@@ -42,6 +42,9 @@ class ChatPane : public QWidget {
   // real time, whatever the dispatch timer does.
   static constexpr qint64 kGateMs = 2000;
   static constexpr int kLinkRingSize = 101;
+  // ":)#" and two digits, 10 to 27, stand for smiley picture number - 10.
+  static constexpr std::string_view kSmileyCode = ":)#";
+  static constexpr int kFirstSmiley = 10;
 
   ChatPane(ClientState& state, Services services, QWidget* parent = nullptr);
 
