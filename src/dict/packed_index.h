@@ -26,12 +26,12 @@ class PackedIndex {
   // Indexes every record whose word packs; false if the table could not be
   // filled (which the caller treats as a reason to use another index).
   bool build(const RecordList& records);
-  // Uses a table that another build laid out (see slots() and buckets());
+  // Uses a table that another build laid out (see table() and buckets());
   // it must outlive the index.
   void view(const std::uint64_t* slots, std::size_t buckets);
   bool contains(std::uint64_t code) const;
   std::size_t bytes() const { return buckets_ * kLanes * sizeof(std::uint64_t); }
-  const std::uint64_t* slots() const { return slots_; }
+  const std::uint64_t* table() const { return slots_; }
   std::size_t buckets() const { return buckets_; }
 
  private:

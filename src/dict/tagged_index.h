@@ -21,12 +21,12 @@ class TaggedIndex {
   void build(const RecordList& records, Wanted wanted);
 
   // Uses a table that another build laid out over the same records (see
-  // slots(), mask() and indexBits()); both must outlive the index.
+  // table(), mask() and indexBits()); both must outlive the index.
   void view(const RecordList& records, const std::uint32_t* slots, std::uint32_t mask, unsigned indexBits);
 
   bool contains(const WordKey& key) const;
   std::size_t bytes() const { return slots_ ? (std::size_t{mask_} + 1) * kBucketBytes : 0; }
-  const std::uint32_t* slots() const { return slots_; }
+  const std::uint32_t* table() const { return slots_; }
   std::uint32_t mask() const { return mask_; }
   unsigned indexBits() const { return indexBits_; }
 

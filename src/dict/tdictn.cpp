@@ -80,8 +80,8 @@ std::string TDictn::indexImage() const {
   h.taggedMask = tagged_.mask();
   h.taggedIndexBits = tagged_.indexBits();
   std::string image(reinterpret_cast<const char*>(&h), sizeof h);
-  if (plain_) image.append(reinterpret_cast<const char*>(packed_.slots()), packed_.bytes());
-  image.append(reinterpret_cast<const char*>(tagged_.slots()), tagged_.bytes());
+  if (plain_) image.append(reinterpret_cast<const char*>(packed_.table()), packed_.bytes());
+  image.append(reinterpret_cast<const char*>(tagged_.table()), tagged_.bytes());
   return image;
 }
 
