@@ -234,7 +234,9 @@ void TServer::enterPhase(int phase, int countdown) {
 }
 
 void TServer::wakeComputerPlayers() {
-  computertimer_.stop();
+  // A running timer keeps its pending step: restarting it on every human
+  // roll or word would let a quick human starve the computer players.
+  if (computertimer_.isActive()) return;
   computertimer_.setInterval(std::max(1, botSpeed_ * clockSecondMs_ / kTimer1Ms));
   computertimer_.start();
 }

@@ -123,7 +123,7 @@ class TServer : public QObject {
   void startgame(int sender, std::string_view rest);
   // Stops timer1, sets the phase and its countdown, starts timer1 again.
   void enterPhase(int phase, int countdown);
-  // Stops computertimer, sets its interval to the bot speed, starts it.
+  // Starts computertimer at the bot speed unless it already runs.
   void wakeComputerPlayers();
 
   // The turn flow's steps between requests (turn_flow.cpp).
