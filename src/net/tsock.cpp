@@ -98,10 +98,12 @@ void TSock::dropNotifiers() {
 }
 
 // Write readiness is level-triggered here, so it is asked for only while a
-// connect is under way or bytes wait to be sent.
+// connect is under way, bytes wait to be sent, or the socket has just become
+// usable and has not said so yet.
 void TSock::updateWriteInterest() {
   if (writeNotifier_)
-    writeNotifier_->setEnabled(!dispatching_ && (connecting_ || !sendBuffer_.empty()));
+    writeNotifier_->setEnabled(!dispatching_ &&
+                               (connecting_ || writableDue_ || !sendBuffer_.empty()));
 }
 
 void TSock::onReadable() {
@@ -175,6 +177,7 @@ void TSock::handle(Event event, int wsaError) {
         return;
       }
       case Event::Write:
+        writableDue_ = false;
         if (!sendBuffer_.empty()) Send({});
         if (!self) return;
         info(siSend, "Non-Blocking Outgoing Data");
@@ -203,6 +206,7 @@ void TSock::handle(Event event, int wsaError) {
         return;
       case Event::Connect:
         connected_ = true;
+        writableDue_ = true;
         info(siConnect, "Non-Blocking Socket Connected");
         if (self) fire(OnConnect, this);
         return;
@@ -296,6 +300,7 @@ bool TSock::Close() {
   connecting_ = false;
   acceptArmed_ = true;
   datagramArmed_ = true;
+  writableDue_ = false;
   sendBuffer_.clear();
   try {
     if (!wasListening) info(siClose, "Socket Closed");
@@ -414,6 +419,7 @@ TSock* TSock::makeAcceptedSock(int fd, const std::string& remoteAddress) {
   s->OnDisconnect = OnDisconnect;
   s->OnInfo = OnInfo;
   s->connected_ = true;
+  s->writableDue_ = true;
   s->registerNotifications();
   s->setPortName(portName_);
   s->setHostName(remoteAddress);

@@ -181,6 +181,9 @@ class TSock : public QObject {
   bool dropPending_ = false;
   bool acceptArmed_ = true;   // no OnAccept is waiting for an Accept call
   bool datagramArmed_ = true; // no datagram OnRead is waiting for a receive
+  // A connect has completed or the socket was just accepted: one write event
+  // is due even with nothing to send, telling the owner it may start sending.
+  bool writableDue_ = false;
 
   struct Address {
     std::uint16_t family = 2;

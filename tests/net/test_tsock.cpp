@@ -8,6 +8,7 @@
 #include <QCoreApplication>
 #include <QProcess>
 
+#include <algorithm>
 #include <cerrno>
 #include <climits>
 #include <cstdint>
@@ -131,6 +132,28 @@ TEST(TSock, ListenAcceptConnectSendReceive) {
   int fd = c->Handle();
   EXPECT_TRUE(c->Open());
   EXPECT_EQ(c->Handle(), fd);
+}
+
+TEST(TSock, BothEndsAreToldOnceThatTheyMaySendAfterConnectAndAccept) {
+  Server server;
+  std::vector<TSock*> writable;
+  server.listener.OnWrite = [&](TSock* s) { writable.push_back(s); };  // taken over by Accept
+  InfoLog ci;
+  auto c = client(server.port(), &ci);
+  c->OnWrite = [&](TSock* s) { writable.push_back(s); };
+  c->Open();
+  ASSERT_TRUE(pumpUntil([&] { return writable.size() >= 2; }));
+  pumpFor(50);  // and only once: nothing is waiting to be sent
+  ASSERT_EQ(server.accepted.size(), 1u);
+  EXPECT_EQ(std::count(writable.begin(), writable.end(), c.get()), 1);
+  EXPECT_EQ(std::count(writable.begin(), writable.end(), server.accepted[0]), 1);
+  EXPECT_EQ(ci.count("Non-Blocking Outgoing Data"), 1);
+  // Told after the connection is reported, never before.
+  auto connectedAt = std::find_if(ci.lines.begin(), ci.lines.end(),
+                                  [](const auto& l) { return l.second == "Non-Blocking Socket Connected"; });
+  auto writableAt = std::find_if(ci.lines.begin(), ci.lines.end(),
+                                 [](const auto& l) { return l.second == "Non-Blocking Outgoing Data"; });
+  EXPECT_LT(connectedAt, writableAt);
 }
 
 TEST(TSock, SplitMessageArrivesInTwoReadsAndIsJoinedByTheFramer) {
