@@ -262,6 +262,28 @@ TEST(TSock, DisconnectSeenTwiceAsSocketClosedWhenTheHandlerCloses) {
   EXPECT_EQ(server.accepted[0]->Handle(), -1);
 }
 
+TEST(TSock, ResetByThePeerIsReportedThenHandledAsADisconnection) {
+  Server server;
+  std::vector<std::string> seen;  // reports and disconnections, in order
+  server.listener.OnInfo = [&](TSock*, TSocketInfo c, const std::string& m) {
+    if (c == siError || c == siClose) seen.push_back(m);
+  };
+  server.listener.OnDisconnect = [&](TSock* s) {
+    seen.push_back("OnDisconnect");
+    s->Close();  // what the host does
+  };
+  auto c = client(server.port());
+  c->Open();
+  ASSERT_TRUE(pumpUntil([&] { return c->Connected() && !server.accepted.empty(); }));
+  linger abort{1, 0};  // closing with a zero linger sends a reset
+  ASSERT_EQ(setsockopt(c->Handle(), SOL_SOCKET, SO_LINGER, &abort, sizeof abort), 0);
+  c->Close();
+  ASSERT_TRUE(pumpUntil([&] { return server.accepted[0]->Handle() == -1; }));
+  pumpFor(20);
+  EXPECT_EQ(seen, (std::vector<std::string>{"Error #10054 (WSAECONNRESET)", "OnDisconnect",
+                                            "Socket Closed", "Socket Closed"}));
+}
+
 TEST(TSock, HandlerMayDestroyTheSocketItServes) {
   Server server;
   bool gone = false;
