@@ -218,9 +218,9 @@ void TServer::choosecata(int sender, std::string_view rest) {
   reader.field();
   auto category = reader.number();
   if (!category) return;
-  bool mayChoose = state_.simultaneous
-                       ? SlotTable::isSeat(sender)
-                       : (sender == state_.currentPlayer || sender == state_.chooser);
+  // In turn order only the current player chooses: a player whose choice
+  // time ran out stays the chooser into the next turn, and must not end it.
+  bool mayChoose = state_.simultaneous ? SlotTable::isSeat(sender) : sender == state_.currentPlayer;
   PlayerSlot& seat = slots_[sender];
   if (!mayChoose || seat.chosenThisRound) return;
   if (state_.timerPhase != kPhaseTurn && state_.timerPhase != kPhaseChoose) return;

@@ -28,4 +28,19 @@ TEST_F(PlayRules, AQuickHumanDoesNotStarveTheComputer) {
   EXPECT_GE(server.slotTable()[2].wordCount, 1);
 }
 
+TEST_F(PlayRules, AChoiceAfterTheTurnEndedCannotEndTheNextOne) {
+  WireClient& ann = join("Ann");
+  WireClient& bob = join("Bob");
+  start(ann, 60, false, false);
+  tickUntilPhase(kPhaseWait, 200);  // Ann's time ran out without a choice
+  tickUntilPhase(kPhaseTurn);
+  ASSERT_EQ(server.state().currentPlayer, 2);
+  ann.send(wire::choosecata(1, 5));
+  deliver();
+  sync();
+  EXPECT_EQ(bob.count(wire::cmd::hisscore), 0);
+  EXPECT_EQ(server.slotTable()[1].boxes[4], -1);
+  EXPECT_EQ(server.state().timerPhase, kPhaseTurn);
+}
+
 }  // namespace
