@@ -115,7 +115,7 @@ void Tchat::createWindows() {
                                  }
                                  return names;
                                },
-                               options_.confirm},
+                               options_.confirm, [this](const std::string& t) { systemLine(t); }},
                               this);
 #if QUILLAX_HAVE_HOST
   server_ = std::make_unique<TServer>();

@@ -167,6 +167,8 @@ Ttallylist::Ttallylist(Services services, QWidget* parent)
 }
 
 Ttallylist::~Ttallylist() {
+  // At the program's end the chat may be gone already; the log line stays.
+  services_.tell = nullptr;
   if (unsaved_) save();
 }
 
@@ -177,13 +179,22 @@ QString Ttallylist::filePath() const {
 
 void Ttallylist::load() {
   if (!filePath().isEmpty()) {
+    const std::string path = filePath().toStdString();
     try {
-      loadTallyFile(table_, filePath().toStdString());
+      loadTallyFile(table_, path);
     } catch (const std::exception& e) {
-      // Shown once the window set exists; the table keeps what was read, and
-      // the file is rewritten from it at the end.
+      // The table keeps what was read and is written at the next change; the
+      // damaged file goes aside first, so the history it may still hold is
+      // never overwritten. Shown once the window set exists.
+      std::string message = e.what();
+      try {
+        message += "\nThe damaged tally was kept as " + moveDamagedTallyAside(path) + ".";
+      } catch (const std::exception& move) {
+        writable_ = false;
+        message += std::string("\n") + move.what() + "; the tally is not saved in this session.";
+      }
       unsaved_ = true;
-      QTimer::singleShot(0, this, [message = std::string(e.what())] { reportAppError(message); });
+      QTimer::singleShot(0, this, [message] { reportAppError(message); });
     }
   }
   table_.startSession();
@@ -192,14 +203,17 @@ void Ttallylist::load() {
 
 void Ttallylist::save() {
   unsaved_ = true;
-  if (filePath().isEmpty()) return;
+  if (filePath().isEmpty() || !writable_) return;
   try {
     saveTallyFile(table_, filePath().toStdString());
     unsaved_ = false;
+    toldSaveFailure_ = false;
   } catch (const std::exception& e) {
-    // A tally that cannot be written must not interrupt play; the next
-    // change, or the program's end, tries again.
+    // A tally that cannot be written must not interrupt play: the player is
+    // told once, and the next change, or the program's end, tries again.
     qWarning("%s", e.what());
+    if (!toldSaveFailure_ && services_.tell) services_.tell(e.what());
+    toldSaveFailure_ = true;
   }
 }
 

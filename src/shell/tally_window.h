@@ -27,6 +27,8 @@ class Ttallylist : public TiledDialog {
     std::function<std::vector<std::string>()> currentPlayers;
     // Asks a Yes/No question; true for Yes. Empty asks in a message box.
     std::function<bool(const QString&)> confirm;
+    // Tells the player something in a system line of the chat.
+    std::function<void(const std::string&)> tell;
   };
 
   explicit Ttallylist(Services services, QWidget* parent = nullptr);
@@ -58,6 +60,8 @@ class Ttallylist : public TiledDialog {
   Services services_;
   TallyTable table_;
   bool unsaved_ = false;  // the file is behind the table
+  bool writable_ = true;  // false while a damaged file that could not be moved holds the name
+  bool toldSaveFailure_ = false;  // until a save succeeds again
   bool updating_ = false;  // check marks set by the window itself
   QListWidget* checklist_ = nullptr;
   QListWidget* tallied_ = nullptr;

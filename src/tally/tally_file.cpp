@@ -9,15 +9,14 @@
 #include <fstream>
 #include <iterator>
 #include <stdexcept>
-#include <vector>
 
 #include "tally/tlzrw1.h"
 
 namespace quillax {
 namespace {
 
-[[noreturn]] void failWrite(const std::string& path) {
-  throw std::runtime_error("Cannot write the tally file " + path + ": " + std::strerror(errno));
+[[noreturn]] void failWrite(const std::string& path, int error) {
+  throw std::runtime_error("Cannot write the tally file " + path + ": " + std::strerror(error));
 }
 
 // The in-memory coder names its input "(memory)"; the player should see
@@ -30,6 +29,11 @@ std::string nameTheFile(std::string message, const std::string& path) {
   return message;
 }
 
+[[noreturn]] void tooLarge(const std::string& path, std::uint64_t bytes) {
+  throw ETallyText("The tally file " + path + " claims " + std::to_string(bytes) +
+                   " bytes, more than any tally holds");
+}
+
 }  // namespace
 
 void loadTallyFile(TallyTable& table, const std::string& path) {
@@ -38,7 +42,14 @@ void loadTallyFile(TallyTable& table, const std::string& path) {
     if (access(path.c_str(), F_OK) != 0) return;  // no tally yet
     throw ELzrw1Exception("Lzrw1 (de)compression : Failed to open input file : " + path);
   }
+  // A container is never much longer than its content.
+  struct stat info {};
+  if (stat(path.c_str(), &info) == 0 &&
+      static_cast<std::uint64_t>(info.st_size) > kMaxTallyTextBytes + kMaxTallyTextBytes / 1024)
+    tooLarge(path, static_cast<std::uint64_t>(info.st_size));
   std::string container((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  if (auto stated = lzrw1StatedSize(container); stated && *stated > kMaxTallyTextBytes)
+    tooLarge(path, *stated);
   std::string text;
   try {
     text = lzrw1Decompress(container);
@@ -48,37 +59,21 @@ void loadTallyFile(TallyTable& table, const std::string& path) {
   table.readText(text);
 }
 
-void saveTallyFile(const TallyTable& table, const std::string& path) {
-  std::string container = lzrw1Compress(table.text());
-  std::vector<char> temp(path.begin(), path.end());
-  for (char c : std::string_view(".XXXXXX")) temp.push_back(c);
-  temp.push_back('\0');
-  int fd = mkstemp(temp.data());
-  if (fd < 0) failWrite(path);
-  // mkstemp makes the file private; a tally is as readable as any other
-  // of the user's files.
-  bool ok = fchmod(fd, 0644) == 0;
-  const char* at = container.data();
-  std::size_t left = container.size();
-  while (ok && left > 0) {
-    ssize_t n = write(fd, at, left);
-    if (n < 0 && errno == EINTR) continue;
-    ok = n > 0;
-    if (ok) {
-      at += n;
-      left -= static_cast<std::size_t>(n);
-    }
-  }
-  // The new bytes must be on disk before the rename makes them the tally.
-  ok = ok && fsync(fd) == 0;
-  int saved = errno;
-  ok = close(fd) == 0 && ok;
-  if (!ok || std::rename(temp.data(), path.c_str()) != 0) {
-    if (ok) saved = errno;
-    std::remove(temp.data());
-    errno = saved;
-    failWrite(path);
-  }
+void saveTallyFile(const TallyTable& table, const std::string& path, const FileWriter& writer) {
+  if (int error = replaceFile(path, lzrw1Compress(table.text()), writer)) failWrite(path, error);
+}
+
+std::string moveDamagedTallyAside(const std::string& path, std::time_t now) {
+  std::tm local {};
+  localtime_r(&now, &local);
+  char date[16];
+  std::strftime(date, sizeof date, "%Y-%m-%d", &local);
+  const std::string base = path + ".damaged-" + date;
+  std::string aside = base;
+  for (int n = 2; access(aside.c_str(), F_OK) == 0; ++n) aside = base + "-" + std::to_string(n);
+  if (std::rename(path.c_str(), aside.c_str()) != 0)
+    throw std::runtime_error("Cannot move the damaged tally file " + path + " aside: " + std::strerror(errno));
+  return aside;
 }
 
 }  // namespace quillax

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 #include <charconv>
+#include <limits>
 
 namespace quillax {
 namespace {
@@ -51,12 +52,22 @@ TallyTable::TallyTable() { reset(); }
 long long TallyTable::number(int column, int row) const {
   const std::string& s = cell(column, row);
   long long n = 0;
-  std::from_chars(s.data(), s.data() + s.size(), n);  // "" stays 0
+  auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), n);  // "" stays 0
+  if (ec == std::errc::result_out_of_range) return std::numeric_limits<long long>::max();
   return n;
 }
 
 void TallyTable::addit(int column, int row) {
-  rows_.at(row).at(column) = std::to_string(number(column, row) + 1);
+  // Counted on the digits themselves: a count of any length the text holds
+  // goes up by one, never wraps or falls back to 1.
+  std::string& cell = rows_.at(row).at(column);
+  if (!isDecimal(cell)) cell.assign(1, '0');
+  std::size_t at = cell.size();
+  while (at > 0 && cell[at - 1] == '9') cell[--at] = '0';
+  if (at == 0)
+    cell = '1' + cell;
+  else
+    ++cell[at - 1];
 }
 
 int TallyTable::findRow(std::string_view name) const {
@@ -142,6 +153,8 @@ void TallyTable::readText(std::string_view text) {
       rows_[r][c] = value;
     }
   }
+  // Lines beyond the last cell mean the counts do not describe the text.
+  if (at < lines.size()) throw ETallyText("The tally text goes on after its last cell");
 }
 
 }  // namespace quillax

@@ -116,6 +116,11 @@ std::uint64_t pack(Source& in, std::uint64_t size, Sink& out, lzrw1kh::Coder& co
   }
 }
 
+std::uint64_t readSize(const std::uint8_t* size) {
+  return std::uint64_t{size[0]} | std::uint64_t{size[1]} << 8 | std::uint64_t{size[2]} << 16 |
+         std::uint64_t{size[3]} << 24;
+}
+
 std::uint64_t unpack(Source& in, Sink& out, const Names& names) {
   WorkBuffers work;
   char signature[4];
@@ -123,8 +128,7 @@ std::uint64_t unpack(Source& in, Sink& out, const Names& names) {
   if (std::memcmp(signature, kSignature, 4) != 0) fail(names.input + kNoHeader);
   std::uint8_t size[4];
   readExactly(in, size, 4, names);
-  const std::uint64_t expected = std::uint64_t{size[0]} | std::uint64_t{size[1]} << 8 |
-                                 std::uint64_t{size[2]} << 16 | std::uint64_t{size[3]} << 24;
+  const std::uint64_t expected = readSize(size);
 
   std::uint64_t total = 0;
   for (;;) {
@@ -226,6 +230,11 @@ std::string lzrw1Decompress(std::string_view container) {
   MemorySink sink;
   unpack(source, sink, {memory, memory});
   return std::move(sink.bytes);
+}
+
+std::optional<std::uint64_t> lzrw1StatedSize(std::string_view container) {
+  if (container.size() < 8 || container.substr(0, 4) != std::string_view(kSignature, 4)) return std::nullopt;
+  return readSize(reinterpret_cast<const std::uint8_t*>(container.data() + 4));
 }
 
 }  // namespace quillax

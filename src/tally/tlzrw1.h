@@ -19,6 +19,7 @@
 // the same object in the middle of the first would corrupt both.
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -58,5 +59,8 @@ class Tlzrw1 {
 // messages are those of the file calls, with "(memory)" as the file name.
 std::string lzrw1Compress(std::string_view data);
 std::string lzrw1Decompress(std::string_view container);
+// The unpacked size a container's header states, before anything is
+// unpacked; none when the container has no LZRW1-KH header.
+std::optional<std::uint64_t> lzrw1StatedSize(std::string_view container);
 
 }  // namespace quillax

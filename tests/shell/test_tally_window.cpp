@@ -42,6 +42,7 @@ struct Tally {
   std::deque<bool> answers;
   std::vector<QString> questions;
   std::vector<std::string> errors;
+  std::vector<std::string> told;  // system lines
   AppErrorHandler previous;
   std::unique_ptr<Ttallylist> window;
 
@@ -60,7 +61,8 @@ struct Tally {
                                bool yes = !answers.empty() && answers.front();
                                if (!answers.empty()) answers.pop_front();
                                return yes;
-                             }});
+                             },
+                             [this](const std::string& line) { told.push_back(line); }});
     pumpFor(10);  // a load error is reported once the window set exists
     return *window;
   }
@@ -171,19 +173,47 @@ TEST(TallyWindow, DroppingAndResettingAskFirst) {
   EXPECT_EQ(w.table().cell(1, 0), "1");
 }
 
-TEST(TallyWindow, ADamagedFileIsReportedOnceAndThenReplaced) {
+TEST(TallyWindow, ADamagedFileIsMovedAsideReportedOnceAndThenReplaced) {
   Tally t;
-  std::ofstream(t.path(), std::ios::binary) << "WRZL garbage";
+  std::ofstream(t.path(), std::ios::binary) << "not a container";
   t.start();
   pumpFor(50);
+  // The history the damaged file may hold is kept under a dated name.
+  const QStringList aside = QDir(t.dir.path()).entryList({"quillaxtally.tld.damaged-*"}, QDir::Files);
+  ASSERT_EQ(aside.size(), 1);
+  const std::string kept = QDir(t.dir.path()).filePath(aside[0]).toStdString();
   ASSERT_EQ(t.errors.size(), 1u);
-  EXPECT_EQ(t.errors[0], "Lzrw1 : Error reading from input file : " + t.path());
+  EXPECT_EQ(t.errors[0], t.path() + " : Lzrw1 decompression : this file has no valid header !" +
+                             "\nThe damaged tally was kept as " + kept + ".");
+  std::ifstream in(kept, std::ios::binary);
+  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "not a container");
   EXPECT_EQ(t.text("mylabel_1"), "0");
-  t.window.reset();  // program end: what was read is written over the damaged file
+  t.window.reset();  // program end: what was read becomes the new tally
   EXPECT_EQ(t.fileText(), TallyTable().text());
   t.start();
   pumpFor(50);
   EXPECT_EQ(t.errors.size(), 1u);
+  EXPECT_TRUE(t.told.empty());
+}
+
+TEST(TallyWindow, ASaveThatFailsIsToldOnceUntilOneSucceeds) {
+  // The tally folder is gone while the game runs: every save fails.
+  Tally t;
+  t.players = {"Ann"};
+  Ttallylist& w = t.start();
+  ASSERT_TRUE(QDir(t.dir.path()).removeRecursively());
+  w.addgame("addtomine");
+  w.addgame("Ann");
+  ASSERT_EQ(t.told.size(), 1u);
+  EXPECT_EQ(t.told[0].rfind("Cannot write the tally file " + t.path() + ": ", 0), 0u) << t.told[0];
+  EXPECT_EQ(w.table().cell(1, 0), "2");  // play goes on in memory
+  ASSERT_TRUE(QDir().mkpath(t.dir.path()));
+  w.addgame("Ann");  // written again: everything counted so far
+  EXPECT_EQ(t.fileText(), w.table().text());
+  ASSERT_TRUE(QDir(t.dir.path()).removeRecursively());
+  w.addgame("Ann");
+  EXPECT_EQ(t.told.size(), 2u);  // a new failure after a success is told again
+  EXPECT_TRUE(t.errors.empty());
 }
 
 // The match's end reaches the tally through the main window: a seated player

@@ -12,6 +12,12 @@
 #include <string>
 #include <vector>
 
+#include <cerrno>
+#include <cstring>
+#include <ctime>
+
+#include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include "tally/tally_file.h"
@@ -148,6 +154,23 @@ TEST(TallyTable, FollowDropResetAndEmptyCells) {
   EXPECT_EQ(t.rowCount(), 1);
 }
 
+TEST(TallyTable, CountsOfAnyLengthGoUpByOne) {
+  // The text holds counts as digits of any length; each must go up by one,
+  // not wrap or start again at 1.
+  const std::string huge = "99999999999999999999999";  // beyond 64 bits
+  std::vector<std::string> lines{"9", "2", "0", "Ann", "129", "", "", "", ""};
+  lines.resize(2 + 2 * TallyTable::kColumns, "0");
+  lines[2 + 2 * 2] = huge;  // column 2, row 0: the user's wins
+  lines[2 + 2 * 5 + 1] = "0099";  // column 5, row 1
+  TallyTable t;
+  t.readText(crlf(lines));
+  t.addgame({"Ann"}, TallyTable::kMine);
+  EXPECT_EQ(t.cell(1, 0), "130");
+  EXPECT_EQ(t.cell(2, 0), "1" + std::string(huge.size(), '0'));
+  EXPECT_EQ(t.cell(5, 1), "0100");
+  EXPECT_EQ(t.cell(1, 1), "1");  // an empty cell counted 0
+}
+
 TEST(TallyTable, DamagedTextKeepsWhatWasReadBeforeTheFault) {
   struct Case {
     const char* what;
@@ -164,6 +187,7 @@ TEST(TallyTable, DamagedTextKeepsWhatWasReadBeforeTheFault) {
       {"ends inside column 2", crlf({"9", "3", "0", "Ann", "Bob", "5", "1", "1", "2"}), 3,
        {"Ann", "Bob"}},
       {"a count cell that is no number", crlf({"9", "2", "0", "Ann", "5", "x3"}), 2, {"Ann"}},
+      {"lines after the last cell", annTally().text() + "Bob\r\n", 2, {"Ann"}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -262,6 +286,120 @@ TEST(TallyFile, DamagedOrUnwritableFiles) {
   writeBytes(squatted + "/inside", "x");
   EXPECT_THROW(saveTallyFile(annTally(), squatted), std::runtime_error);
   EXPECT_EQ(f.files(), (std::vector<std::string>{kTallyFileName, "squatted"}));
+}
+
+TEST(TallyFile, AContainerClaimingMoreThanAnyTallyIsRefusedUnread) {
+  Folder f;
+  // A short container that states 4 GiB less one: unpacking would allocate
+  // as it grew; the stated size alone marks it damaged.
+  std::string huge = lzrw1Compress(std::string(1000, 'a'));
+  huge.replace(4, 4, "\xff\xff\xff\xff");
+  writeBytes(f.path(), huge);
+  TallyTable t;
+  try {
+    loadTallyFile(t, f.path());
+    ADD_FAILURE() << "no error";
+  } catch (const ETallyText& e) {
+    EXPECT_EQ(std::string(e.what()),
+              "The tally file " + f.path() + " claims 4294967295 bytes, more than any tally holds");
+  }
+  // At the cap itself a container is still read (and found short here).
+  huge.replace(4, 4, std::string("\x00\x00\x00\x01", 4));
+  writeBytes(f.path(), huge);
+  EXPECT_THROW(loadTallyFile(t, f.path()), ELzrw1Exception);
+  EXPECT_EQ(t.text(), TallyTable().text());
+}
+
+TEST(TallyFile, ADamagedFileIsMovedAsideUnderTheDate) {
+  Folder f;
+  const std::time_t day = 1786000000;  // 2026-08-06 in every time zone but the far east
+  std::tm local{};
+  localtime_r(&day, &local);
+  char date[16];
+  std::strftime(date, sizeof date, "%Y-%m-%d", &local);
+  const std::string first = std::string(kTallyFileName) + ".damaged-" + date;
+  writeBytes(f.path(), "damaged once");
+  EXPECT_EQ(moveDamagedTallyAside(f.path(), day), f.path(first.c_str()));
+  writeBytes(f.path(), "damaged twice");
+  EXPECT_EQ(moveDamagedTallyAside(f.path(), day), f.path((first + "-2").c_str()));
+  EXPECT_EQ(f.files(), (std::vector<std::string>{first, first + "-2"}));
+  EXPECT_EQ(readBytes(f.path(first.c_str())), "damaged once");
+  EXPECT_EQ(readBytes(f.path((first + "-2").c_str())), "damaged twice");
+  EXPECT_THROW(moveDamagedTallyAside(f.path(), day), std::runtime_error);  // nothing to move
+}
+
+TEST(TallyFile, ASaveTakesTheUmaskKeepsAModeAndClearsACrashsLeftover) {
+  Folder f;
+  writeBytes(replacementName(f.path()), "half a tally from a crash");
+  const mode_t before = umask(027);
+  saveTallyFile(annTally(), f.path());
+  umask(before);
+  struct stat info {};
+  ASSERT_EQ(stat(f.path().c_str(), &info), 0);
+  EXPECT_EQ(info.st_mode & 0777, 0640u);
+  EXPECT_EQ(f.files(), std::vector<std::string>{kTallyFileName});
+
+  ASSERT_EQ(chmod(f.path().c_str(), 0604), 0);  // the player's own choice survives
+  saveTallyFile(TallyTable(), f.path());
+  ASSERT_EQ(stat(f.path().c_str(), &info), 0);
+  EXPECT_EQ(info.st_mode & 0777, 0604u);
+  EXPECT_EQ(lzrw1Decompress(readBytes(f.path())), TallyTable().text());
+}
+
+TEST(TallyFile, AFullDiskLeavesTheOldTallyWhole) {
+  Folder f;
+  saveTallyFile(annTally(), f.path());
+  const std::string old = readBytes(f.path());
+  // The disk fills after a few bytes of the new file.
+  std::size_t room = 5;
+  FileWriter full = [&room](int fd, const void* data, std::size_t n) -> ssize_t {
+    if (room == 0) {
+      errno = ENOSPC;
+      return -1;
+    }
+    n = std::min(n, room);
+    room -= n;
+    return write(fd, data, n);
+  };
+  TallyTable bigger = annTally();
+  bigger.follow("Bob");
+  try {
+    saveTallyFile(bigger, f.path(), full);
+    ADD_FAILURE() << "no error";
+  } catch (const std::runtime_error& e) {
+    EXPECT_EQ(std::string(e.what()), "Cannot write the tally file " + f.path() + ": " + std::strerror(ENOSPC));
+  }
+  EXPECT_EQ(readBytes(f.path()), old);
+  EXPECT_EQ(f.files(), std::vector<std::string>{kTallyFileName});
+}
+
+TEST(TallyFile, AReadOnlyFolderRefusesTheSaveAndKeepsTheOldTally) {
+  // Permissions do not stop root, so as root the save runs in a child that
+  // has become an ordinary user; the folder must then be open to that user.
+  Folder f;
+  saveTallyFile(annTally(), f.path());
+  const std::string old = readBytes(f.path());
+  ASSERT_EQ(chmod(f.dir.path().toLocal8Bit().constData(), 0555), 0);
+  pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    if (geteuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0)) _exit(3);
+    TallyTable bigger = annTally();
+    bigger.follow("Bob");
+    try {
+      saveTallyFile(bigger, f.path());
+    } catch (const std::runtime_error& e) {
+      _exit(std::string(e.what()).find(std::strerror(EACCES)) != std::string::npos ? 0 : 2);
+    }
+    _exit(1);
+  }
+  int status = 0;
+  ASSERT_EQ(waitpid(child, &status, 0), child);
+  chmod(f.dir.path().toLocal8Bit().constData(), 0700);
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 0) << "1: saved anyway, 2: another error, 3: no ordinary user";
+  EXPECT_EQ(readBytes(f.path()), old);
+  EXPECT_EQ(f.files(), std::vector<std::string>{kTallyFileName});
 }
 
 }  // namespace

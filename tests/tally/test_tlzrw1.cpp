@@ -6,6 +6,7 @@
 #include <functional>
 #include <random>
 #include <string>
+#include <vector>
 
 #include "tally/tlzrw1.h"
 
@@ -135,15 +136,40 @@ TEST(Lzrw1Container, RefusesEveryCutAndDamage) {
     const std::string message = errorOf([&] { quillax::lzrw1Decompress(packed.substr(0, cut)); });
     EXPECT_TRUE(message == readError || message == kMismatch) << cut << ": " << message;
   }
+  // Where each coded block starts in the container.
+  std::vector<std::size_t> blockStarts;
+  for (std::size_t at = 8; at < packed.size();) {
+    blockStarts.push_back(at);
+    at += 2 + (static_cast<unsigned char>(packed[at]) | static_cast<unsigned char>(packed[at + 1]) << 8);
+  }
+  ASSERT_EQ(blockStarts.size(), 2u);
+  // One flipped bit after the header: either the decoder says which check
+  // failed, or (a flip inside a literal, or a copy that lands on equal
+  // bytes, which no check can see) it gives the stated number of bytes, and
+  // every piece but the damaged block's own comes out as it went in.
   std::mt19937 rng(11);
+  int refused = 0, unnoticed = 0;
   for (int i = 0; i < 500; ++i) {
     std::string damaged = packed;
-    damaged[8 + rng() % (damaged.size() - 8)] ^= static_cast<char>(1 << rng() % 8);
-    try {
-      (void)quillax::lzrw1Decompress(damaged);  // a flip inside a literal goes unnoticed
-    } catch (const ELzrw1Exception&) {
+    const std::size_t at = 8 + rng() % (damaged.size() - 8);
+    damaged[at] ^= static_cast<char>(1 << rng() % 8);
+    std::string out;
+    const std::string message = errorOf([&] { out = quillax::lzrw1Decompress(damaged); });
+    if (message == "(no error)") {
+      ++unnoticed;
+      ASSERT_EQ(out.size(), data.size()) << "flip at " << at;
+      const std::size_t block = at < blockStarts[1] ? 0 : 1;
+      std::string kept = out, expected = data;
+      kept.erase(block * kPiece, kPiece);
+      expected.erase(block * kPiece, kPiece);
+      EXPECT_TRUE(kept == expected) << "flip at " << at << " reached another piece";
+    } else {
+      ++refused;
+      EXPECT_TRUE(message == readError || message == kMismatch) << "flip at " << at << ": " << message;
     }
   }
+  EXPECT_GT(refused, 0);
+  EXPECT_GT(unnoticed, 0);
 }
 
 TEST_F(Files, CompressWritesTheContainerAndCountsItsBytes) {
