@@ -50,6 +50,7 @@ void Tchat::buildSettings() {
   parts.state = &state_;
   parts.botSpeed = [this] { return botSpeed(); };
   parts.setBotSpeed = [this](int ms) { setBotSpeed(ms); };
+  parts.tell = [this](const std::string& text) { systemLine(text); };
   settings_ = std::make_unique<Settings>(options_.settingsFolder, std::move(parts));
 }
 

@@ -29,6 +29,8 @@ struct Preferences {
   // top of a die and "Posy" its left.
   std::array<int, 10> posTop{}, posLeft{};
   std::array<std::string, 9> phrases;  // empty: the button keeps its phrase
+
+  bool operator==(const Preferences&) const = default;
 };
 
 // Reads the section into `p`. Keys that are absent take their defaults (the

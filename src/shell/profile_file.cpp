@@ -1,19 +1,17 @@
 #include "profile_file.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <algorithm>
-#include <cerrno>
-#include <cstdio>
 #include <fstream>
 #include <sstream>
 #include <stdexcept>
 
+#include "tally/file_replace.h"
+
 namespace quillax {
 
 namespace {
+
+constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
 
 std::string_view trim(std::string_view s) {
   auto blank = [](char c) { return c == ' ' || c == '\t' || c == '\r'; };
@@ -58,6 +56,12 @@ bool sameIgnoringCase(std::string_view a, std::string_view b) {
 }
 
 ProfileFile::ProfileFile(std::string_view text) {
+  // A byte-order mark is no part of the first line (it would hide a section
+  // header there); it is written back as it was found.
+  if (text.starts_with(kByteOrderMark)) {
+    byteOrderMark_ = true;
+    text.remove_prefix(kByteOrderMark.size());
+  }
   while (!text.empty()) {
     std::size_t nl = text.find('\n');
     if (nl == std::string_view::npos) {
@@ -137,7 +141,7 @@ void ProfileFile::setValue(std::string_view section, std::string_view key,
 }
 
 std::string ProfileFile::text() const {
-  std::string out;
+  std::string out(byteOrderMark_ ? kByteOrderMark : std::string_view());
   for (const Line& l : lines_) out += l.body + l.end;
   return out;
 }
@@ -151,31 +155,7 @@ std::string readWholeFile(const std::string& path) {
 }
 
 void replaceFileAtomically(const std::string& path, std::string_view text) {
-  auto fail = [&] { throw std::runtime_error("Unable to write to " + path); };
-  std::string temp = path + ".XXXXXX";
-  int fd = ::mkstemp(temp.data());
-  if (fd < 0) fail();
-  // The new file keeps the old one's permissions; mkstemp makes it 0600.
-  struct stat old {};
-  ::fchmod(fd, ::stat(path.c_str(), &old) == 0 ? (old.st_mode & 07777) : 0644);
-  const char* p = text.data();
-  std::size_t left = text.size();
-  bool ok = true;
-  while (ok && left > 0) {
-    ssize_t n = ::write(fd, p, left);
-    if (n < 0 && errno == EINTR) continue;
-    ok = n > 0;
-    if (ok) {
-      p += n;
-      left -= static_cast<std::size_t>(n);
-    }
-  }
-  ok = ok && ::fsync(fd) == 0;
-  ok = ::close(fd) == 0 && ok;
-  if (!ok || std::rename(temp.c_str(), path.c_str()) != 0) {
-    ::unlink(temp.c_str());
-    fail();
-  }
+  if (replaceFile(path, text) != 0) throw std::runtime_error("Unable to write to " + path);
 }
 
 }  // namespace quillax

@@ -50,6 +50,7 @@ class ProfileFile {
   std::string newLineEnd() const;
 
   std::vector<Line> lines_;
+  bool byteOrderMark_ = false;  // the text began with a UTF-8 byte-order mark
 };
 
 // The whole file; a missing or unreadable file reads as empty.
@@ -57,8 +58,9 @@ std::string readWholeFile(const std::string& path);
 
 // Writes `text` to a new file beside `path` and renames it over `path`, so
 // that a crash part-way leaves either the old file or the new one, never a
-// truncated mix (which would lose the other program's sections as well).
-// Throws std::runtime_error("Unable to write to " + path) on any failure.
+// truncated mix (which would lose the other program's sections as well);
+// see file_replace.h. Throws std::runtime_error("Unable to write to " + path)
+// on any failure.
 void replaceFileAtomically(const std::string& path, std::string_view text);
 
 }  // namespace quillax

@@ -14,8 +14,44 @@
 
 namespace quillax {
 
+namespace {
+
+// What the player changed from the start values before the first load wins
+// over the file; arrays are compared item by item.
+template <class T>
+void keepChanged(const T& now, const T& start, T& loaded) {
+  if (now != start) loaded = now;
+}
+template <class T, std::size_t N>
+void keepChanged(const std::array<T, N>& now, const std::array<T, N>& start, std::array<T, N>& loaded) {
+  for (std::size_t i = 0; i < N; ++i) keepChanged(now[i], start[i], loaded[i]);
+}
+
+// The placement is not among them: the window system moves a new window
+// as it likes, and the stored placement is where the player left it.
+bool keepChangedPreferences(const Preferences& now, const Preferences& start, Preferences& loaded) {
+  const Preferences before = loaded;
+  keepChanged(now.textSize, start.textSize, loaded.textSize);
+  keepChanged(now.textColour, start.textColour, loaded.textColour);
+  keepChanged(now.timePerTurn, start.timePerTurn, loaded.timePerTurn);
+  keepChanged(now.allowBot, start.allowBot, loaded.allowBot);
+  keepChanged(now.allPlay, start.allPlay, loaded.allPlay);
+  keepChanged(now.botSpeed, start.botSpeed, loaded.botSpeed);
+  keepChanged(now.turnSound, start.turnSound, loaded.turnSound);
+  keepChanged(now.playerPhraseSounds, start.playerPhraseSounds, loaded.playerPhraseSounds);
+  keepChanged(now.playSounds, start.playSounds, loaded.playSounds);
+  keepChanged(now.usePos, start.usePos, loaded.usePos);
+  keepChanged(now.keys, start.keys, loaded.keys);
+  keepChanged(now.posTop, start.posTop, loaded.posTop);
+  keepChanged(now.posLeft, start.posLeft, loaded.posLeft);
+  keepChanged(now.phrases, start.phrases, loaded.phrases);
+  return !(loaded == before);
+}
+
+}  // namespace
+
 Settings::Settings(QString folder, Parts parts)
-    : folder_(std::move(folder)), parts_(std::move(parts)) {}
+    : folder_(std::move(folder)), parts_(std::move(parts)), start_(gather()) {}
 
 std::string Settings::path() const {
   if (folder_.isEmpty()) return {};
@@ -77,13 +113,17 @@ void Settings::apply(const Preferences& p) {
 }
 
 void Settings::loadinifile() {
-  Preferences p = gather();
+  const Preferences now = gather();
+  Preferences p = now;
   readPreferences(ProfileFile(folder_.isEmpty() ? std::string() : readWholeFile(path())), p,
                   ClientState{}.customTop, ClientState{}.customLeft);
+  const bool first = !loaded_;
+  const bool kept = first && keepChangedPreferences(now, start_, p);
   loading_ = true;
   apply(p);
   loading_ = false;
   loaded_ = true;
+  if (kept) saveinifile(placement_);
 }
 
 bool Settings::mayWrite() const {
@@ -95,7 +135,13 @@ void Settings::write(const std::function<void(ProfileFile&)>& edit) {
   // Read afresh: the lobby may have changed its own sections meanwhile.
   ProfileFile file(readWholeFile(path()));
   edit(file);
-  replaceFileAtomically(path(), file.text());
+  try {
+    replaceFileAtomically(path(), file.text());
+    toldWriteFailure_ = false;
+  } catch (const std::runtime_error& e) {
+    if (!toldWriteFailure_ && parts_.tell) parts_.tell(e.what());
+    toldWriteFailure_ = true;
+  }
 }
 
 void Settings::saveinifile(std::optional<QRect> placement) {

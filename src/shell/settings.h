@@ -5,7 +5,12 @@
 // Nothing is written before the section has been read once in this run: the
 // controls still hold the start values until then, and writing them would
 // replace the player's stored preferences (a match that is full, or a host
-// that cannot be reached, closes the window before any login).
+// that cannot be reached, closes the window before any login). A preference
+// the player changed before that first read is kept over the stored one, and
+// written once the section has been read.
+//
+// A write that fails is told once in a system line, and again only after a
+// write has succeeded: play goes on with the preferences in memory.
 #include <QRect>
 #include <QString>
 
@@ -36,6 +41,7 @@ class Settings {
     ClientState* state = nullptr;
     std::function<int()> botSpeed;
     std::function<void(int ms)> setBotSpeed;  // ticks the menu item, tells the host
+    std::function<void(const std::string& text)> tell;  // a system line
   };
 
   // `folder` empty: no settings file at all (loading gives the defaults,
@@ -63,6 +69,8 @@ class Settings {
   Parts parts_;
   bool loaded_ = false;
   bool loading_ = false;  // applying the file must not write it back
+  bool toldWriteFailure_ = false;
+  Preferences start_;  // the controls' start values, to see what changed before the first load
   std::optional<QRect> placement_;
 };
 

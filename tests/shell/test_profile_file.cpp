@@ -63,6 +63,10 @@ TEST(ProfileFile, WritingKeepsEveryOtherByte) {
        "[Lobby]\nx=1\n[quillax]\nTop=5\nNew=1\n"},
       {"new key after a last key without its end", "[quillax]\nTop=1",
        "[quillax]\nTop=5\nNew=1\n"},
+      {"a byte-order mark before the first section is read past and kept",
+       "\xEF\xBB\xBF[quillax]\r\nTop=3\r\n", "\xEF\xBB\xBF[quillax]\r\nTop=5\r\nNew=1\r\n"},
+      {"a byte-order mark before another section", "\xEF\xBB\xBF[Lobby]\nx=1\n",
+       "\xEF\xBB\xBF[Lobby]\nx=1\n[quillax]\nTop=5\nNew=1\n"},
   };
   for (const Case& c : cases) {
     ProfileFile f(c.before);

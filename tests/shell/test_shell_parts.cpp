@@ -168,6 +168,31 @@ TEST(SettingsFile, NothingIsWrittenBeforeTheFirstLoad) {
   EXPECT_EQ(j.read(), stored);
 }
 
+TEST(SettingsFile, PreferencesChangedBeforeTheFirstLoginAreKept) {
+  const std::string stored = "[quillax]\nPlaysounds=false\nTextsize=14\nBotspeed=1500\nTurnsound=1\n";
+  Joined j(0, stored);
+  Client& c = *j.client;
+  c.action("PlayerPhraseSounds1")->trigger();  // off; the file says nothing
+  c.action("Fast1")->trigger();                // over the file's "Slow"
+  c.action("N12")->trigger();                  // over the file's 14
+  EXPECT_EQ(j.read(), stored);  // nothing written yet
+  c.login(j.host, 0, 2, "Ann");
+  Tchat& w = j.w();
+  EXPECT_FALSE(c.action("PlayerPhraseSounds1")->isChecked());
+  EXPECT_EQ(w.botSpeed(), 750);
+  EXPECT_EQ(w.chat().view()->textSize(), 12);
+  // What the player left alone comes from the file.
+  EXPECT_FALSE(c.action("PlaySounds1")->isChecked());
+  EXPECT_TRUE(c.action("New1")->isChecked());
+  // And the kept choices are stored at once.
+  ProfileFile f(j.read());
+  EXPECT_EQ(f.value("quillax", "Playerphrasesounds"), "false");
+  EXPECT_EQ(f.value("quillax", "Botspeed"), "750");
+  EXPECT_EQ(f.value("quillax", "Textsize"), "12");
+  EXPECT_EQ(f.value("quillax", "Playsounds"), "false");
+  EXPECT_EQ(f.value("quillax", "Turnsound"), "1");
+}
+
 TEST(SettingsFile, ClosingAMovedWindowSavesItsPlacementOnce) {
   Joined j(2);
   j.w().move(40, 50);
@@ -177,13 +202,22 @@ TEST(SettingsFile, ClosingAMovedWindowSavesItsPlacementOnce) {
   EXPECT_EQ(f.value("quillax", "Top"), "50");
 }
 
-TEST(SettingsFile, AFolderThatCannotBeWrittenIsReported) {
+TEST(SettingsFile, AFailedWriteIsToldOnceInTheChatUntilOneSucceeds) {
   QTemporaryDir dir;
   QString missing = QDir(dir.path()).filePath("gone");
   Joined j(2, {}, missing);
+  const QString told = "Unable to write to " + QDir(missing).filePath("velmarlobby.ini");
   j.client->action("PlaySounds1")->trigger();
-  std::string path = QDir(missing).filePath("velmarlobby.ini").toStdString();
-  EXPECT_EQ(j.client->errors, std::vector<std::string>{"Unable to write to " + path});
+  j.client->action("Fast1")->trigger();
+  EXPECT_EQ(j.client->chat().count(told), 1);
+  ASSERT_TRUE(QDir().mkpath(missing));
+  j.client->action("Slow1")->trigger();
+  EXPECT_EQ(ProfileFile(readWholeFile((missing + "/velmarlobby.ini").toStdString())).value("quillax", "Botspeed"),
+            "1500");
+  ASSERT_TRUE(QDir(missing).removeRecursively());
+  j.client->action("Normal1")->trigger();
+  EXPECT_EQ(j.client->chat().count(told), 2);
+  EXPECT_TRUE(j.client->errors.empty());  // no box interrupts play
 }
 
 // ---------------------------------------------------------------------------
