@@ -81,12 +81,16 @@ std::array<Potential, kCategories> findscores(const PlayerSlot& seat) {
 }
 
 WordResult judgeWord(PlayerSlot& seat, const std::string& word, bool inList) {
-  if (!inList) return {Verdict::NotInList, false};
+  // The game never builds words under three letters; from elsewhere they
+  // are refused as not in the list rather than scoring "Matching First".
+  if (!inList || word.size() < kMinWordLength) return {Verdict::NotInList, false};
   for (int i = 0; i < seat.wordCount; ++i)
     if (seat.words[static_cast<std::size_t>(i)] == word) return {Verdict::AlreadyPlayed, false};
   // Past the store's end each further word replaces the last entry.
   seat.wordCount = std::min(seat.wordCount + 1, kMaxWords);
-  seat.words[static_cast<std::size_t>(seat.wordCount - 1)] = word.substr(0, kMaxWordLength);
+  // Kept whole (ten dice make ten letters at most), so a repeat of a long
+  // word is still a repeat.
+  seat.words[static_cast<std::size_t>(seat.wordCount - 1)] = word;
   seat.potentials = findscores(seat);
   WordResult result;
   std::int32_t& yacht = seat.boxes[kCategories - 1];

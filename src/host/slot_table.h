@@ -3,6 +3,7 @@
 // handful of host-wide values. Plain data; TServer and the turn flow change
 // it on the event-loop thread only.
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <string>
 
@@ -17,7 +18,7 @@ inline constexpr int kSeatCount = 4;   // slots 1..4 play, 5..9 watch
 inline constexpr int kCategories = 10;
 inline constexpr int kDice = 10;
 inline constexpr int kMaxWords = 200;
-inline constexpr int kMaxWordLength = 9;
+inline constexpr std::size_t kMinWordLength = 3;  // shorter words are refused
 
 struct Die {
   std::int32_t letter = 0;  // letter code 0..26

@@ -129,12 +129,26 @@ TEST(Scoring, ExtraBonusOnlyOnceYachtHoldsAScore) {
 
 TEST(Scoring, TheWordStoreHolds200AndThenReplacesTheLast) {
   PlayerSlot s;
-  for (int i = 0; i < 205; ++i) judgeWord(s, "w" + std::to_string(i), true);
+  for (int i = 0; i < 205; ++i) judgeWord(s, "wx" + std::to_string(i), true);
   EXPECT_EQ(s.wordCount, kMaxWords);
-  EXPECT_EQ(s.words[kMaxWords - 1], "w204");
-  EXPECT_EQ(s.words[kMaxWords - 2], "w198");
-  judgeWord(s, "abcdefghijkl", true);
-  EXPECT_EQ(s.words[kMaxWords - 1], "abcdefghi");  // first 9 letters kept
+  EXPECT_EQ(s.words[kMaxWords - 1], "wx204");
+  EXPECT_EQ(s.words[kMaxWords - 2], "wx198");
+  judgeWord(s, "abcdefghij", true);
+  EXPECT_EQ(s.words[kMaxWords - 1], "abcdefghij");  // kept whole
+}
+
+// Two letters never score, though "Matching First" would count them; a word
+// of all ten dice is compared whole, so playing it again is a repeat.
+TEST(Scoring, ShortWordsAreRefusedAndLongOnesComparedWhole) {
+  PlayerSlot s;
+  for (const char* w : {"at", "a", ""})
+    EXPECT_EQ(judgeWord(s, w, true).verdict, Verdict::NotInList) << '"' << w << '"';
+  EXPECT_EQ(s.wordCount, 0);
+  EXPECT_EQ(s.potentials[4].score, 0);
+  EXPECT_EQ(judgeWord(s, "understand", true).verdict, Verdict::Accepted);
+  EXPECT_EQ(judgeWord(s, "understand", true).verdict, Verdict::AlreadyPlayed);
+  EXPECT_EQ(judgeWord(s, "understood", true).verdict, Verdict::Accepted);
+  EXPECT_EQ(s.potentials[8].score, 20);  // "Speed"
 }
 
 TEST(ComputerPlayer, PlacementTable) {
