@@ -22,6 +22,7 @@ ClientSession::ClientSession(ClientState& state, SeatRows& seats, Hooks hooks,
     : QObject(parent), state_(state), seats_(seats), hooks_(std::move(hooks)),
       sock_(std::make_unique<TSock>()) {
   sock_->setPortName(port);
+  sock_->NoDelay = true;  // requests are small and must not wait for an acknowledgement
   sock_->OnRead = [this](TSock*, int) { sockRead(); };
   sock_->OnInfo = [this](TSock*, TSocketInfo, const std::string& msg) { sockInfo(msg); };
   timer1_.setObjectName("Timer1");

@@ -39,6 +39,7 @@ TServer::TServer(QObject* parent)
                                  std::chrono::steady_clock::now().time_since_epoch().count())),
       spellit_(builtinDictionary()),
       listboxWords_(builtinComputerWords()) {
+  sock1_->NoDelay = true;  // every accepted connection answers without delay
   sock1_->OnAccept = [this](TSock* s) { Sock1Accept(s); };
   tempsock_.OnDisconnect = [this](TSock* s) { tempsockDisconnect(s); };
   tempsock_.OnInfo = [this](TSock* s, TSocketInfo i, const std::string& m) {

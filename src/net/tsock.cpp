@@ -22,6 +22,16 @@ using detail::toSockaddr;
 const char* const SocketInfoText[8] = {"Lookup",  "Connect", "Close",  "Listen",
                                        "Receive", "Send",    "Accept", "Error"};
 
+namespace {
+
+void applyNoDelay(int fd, bool on) {
+  if (!on) return;
+  int one = 1;
+  setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &one, sizeof one);
+}
+
+}  // namespace
+
 // ---------------------------------------------------------------------------
 
 TSock::TSock(QObject* owner)
@@ -263,6 +273,7 @@ bool TSock::Open() {
   // alive after the game has ended.
   fd_ = ::socket(AF_INET, (socketType_ == stStream ? SOCK_STREAM : SOCK_DGRAM) | SOCK_CLOEXEC, 0);
   if (fd_ == -1) return false;
+  if (socketType_ == stStream) applyNoDelay(fd_, NoDelay);
   target_.family = AF_INET;
   target_.port = LookupPort(portName_);
   target_.addr = socketType_ == stStream ? LookupHost(hostName_) : htonl(INADDR_ANY);
@@ -400,7 +411,9 @@ void TSock::setListen(bool listen) {
     dropNotifiers();  // the handle stays, so a second attempt reads "Already In Use"
     throw ESockException("Listen - Error Binding Socket");
   }
-  if (::listen(fd_, 5) != 0) {
+  // The system's largest backlog: a burst of connects waits for Accept
+  // instead of being turned away by the kernel.
+  if (::listen(fd_, SOMAXCONN) != 0) {
     listen_ = false;
     dropNotifiers();
     throw ESockException("Listen - Error Starting Listen");
@@ -412,6 +425,8 @@ void TSock::setListen(bool listen) {
 TSock* TSock::makeAcceptedSock(int fd, const std::string& remoteAddress) {
   auto* s = new TSock(this);
   s->fd_ = fd;
+  s->NoDelay = NoDelay;
+  applyNoDelay(fd, NoDelay);
   s->blocking_ = blocking_;
   s->BlockingTimeout = BlockingTimeout;
   s->OnRead = OnRead;

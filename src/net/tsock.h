@@ -101,6 +101,10 @@ class TSock : public QObject {
   bool Listen() const { return listen_; }
   void setListen(bool listen);
   TLineBreak LineBreak = lbSmart;  // stored only
+  // Stream sockets send small writes at once instead of holding them back
+  // for a delayed acknowledgement (TCP_NODELAY). Set before Open or Listen;
+  // the connections a listener accepts take it over.
+  bool NoDelay = false;
   std::int32_t BlockingTimeout = 0;
 
   TNotifyEvent OnConnect;

@@ -4,6 +4,10 @@
 
 #include <QLabel>
 
+#include <netinet/in.h>
+#include <netinet/tcp.h>
+#include <sys/socket.h>
+
 #include "client/seat_rows.h"
 #include "client/session.h"
 #include "support/fake_host.h"
@@ -78,6 +82,14 @@ TEST(ClientSession, LoginSendsSlotVersionAndNameAndSetsTheFlag) {
   Table t(3);
   EXPECT_EQ(t.client.state.ownSlot, 3);
   EXPECT_TRUE(t.client.state.loggedIn);
+}
+
+TEST(ClientSession, RequestsLeaveWithoutWaitingForAnAcknowledgement) {
+  Table t(0);
+  int on = 0;
+  socklen_t len = sizeof on;
+  ASSERT_EQ(getsockopt(t.client.session->sock().Handle(), IPPROTO_TCP, TCP_NODELAY, &on, &len), 0);
+  EXPECT_NE(on, 0);
 }
 
 TEST(ClientSession, OwnArrivalAsSpectatorThenPlayersAlreadyPresent) {

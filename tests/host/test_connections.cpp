@@ -4,6 +4,8 @@
 #include <netinet/tcp.h>
 #include <sys/socket.h>
 
+#include <unistd.h>
+
 #include <ostream>
 
 #include "host_fixture.h"
@@ -69,6 +71,53 @@ TEST_F(Connections, AcceptedConnectionsProbeAVanishedPeer) {
   // Found dead within about two minutes.
   EXPECT_LE(idle + interval * probes, 120);
   EXPECT_GT(idle, 0);
+}
+
+TEST_F(Connections, AcceptedConnectionsAnswerWithoutDelay) {
+  join("Ann");
+  int on = 0;
+  socklen_t len = sizeof on;
+  ASSERT_EQ(getsockopt(server.slotTable()[1].connection->Handle(), IPPROTO_TCP, TCP_NODELAY, &on, &len), 0);
+  EXPECT_NE(on, 0);
+}
+
+// A burst of connects arriving while the host is busy: each one is answered,
+// with a slot or with "full", none is left to the kernel's retries.
+TEST_F(Connections, EveryConnectOfABurstIsAnswered) {
+  constexpr int kBurst = 500;
+  std::vector<int> fds;
+  sockaddr_in to{};
+  to.sin_family = AF_INET;
+  to.sin_port = htons(static_cast<std::uint16_t>(port));
+  to.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  for (int i = 0; i < kBurst; ++i) {
+    int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK, 0);
+    ASSERT_NE(fd, -1);
+    ::connect(fd, reinterpret_cast<sockaddr*>(&to), sizeof to);
+    fds.push_back(fd);
+  }
+  // Whatever each connection got first: the offer of a slot or "full".
+  std::vector<std::string> firstWord(fds.size());
+  auto allAnswered = [&] {
+    bool all = true;
+    for (std::size_t i = 0; i < fds.size(); ++i) {
+      char buf[64];
+      ssize_t got = ::recv(fds[i], buf, sizeof buf, 0);
+      if (got > 0 && firstWord[i].empty()) firstWord[i].assign(buf, static_cast<std::size_t>(got));
+      all = all && !firstWord[i].empty();
+    }
+    return all;
+  };
+  bool answered = pumpUntil(allAnswered, 3000);
+  int offers = 0, full = 0;
+  for (const auto& w : firstWord) {
+    offers += w.starts_with(wire::cmd::sendlogininfo) ? 1 : 0;
+    full += w.starts_with(wire::cmd::full) ? 1 : 0;
+  }
+  for (int fd : fds) ::close(fd);
+  EXPECT_TRUE(answered);
+  EXPECT_EQ(offers, kSlotCount);
+  EXPECT_EQ(full, kBurst - kSlotCount);
 }
 
 TEST(HostClocks, SocktimerRunsOnlyWhileMessagesWait) {
