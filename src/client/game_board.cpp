@@ -43,6 +43,9 @@ int GameBoard::virtualKey(const QKeyEvent& key) {
     case Qt::Key_Backtab: return 9;
     case Qt::Key_Return:
     case Qt::Key_Enter: return 13;
+    case Qt::Key_Shift: return 16;
+    case Qt::Key_Control: return 17;
+    case Qt::Key_Alt: return 18;
     case Qt::Key_Escape: return 27;
     case Qt::Key_Left: return 37;
     case Qt::Key_Up: return 38;
@@ -50,6 +53,10 @@ int GameBoard::virtualKey(const QKeyEvent& key) {
     case Qt::Key_Down: return 40;
     default: break;
   }
+  // The main keyboard's plus key is "=" unshifted on many layouts; the
+  // number pad's plus is a key of its own.
+  if (k == Qt::Key_Plus || k == Qt::Key_Equal)
+    return key.modifiers() & Qt::KeypadModifier ? (k == Qt::Key_Plus ? 107 : -1) : 187;
   if (k >= Qt::Key_F1 && k <= Qt::Key_F12) return 112 + (k - Qt::Key_F1);
   return -1;
 }
@@ -59,10 +66,14 @@ bool GameBoard::eventFilter(QObject* watched, QEvent* event) {
   auto* widget = static_cast<QWidget*>(watched);
   if (widget->window() != board_->window()) return false;
   auto* key = static_cast<QKeyEvent*>(event);
-  // Keys with Ctrl or Alt are the menus' and the chat's shortcuts.
-  if (key->modifiers() & (Qt::ControlModifier | Qt::AltModifier)) return false;
+  // Keys with Ctrl or Alt are the menus' and the chat's shortcuts; but Ctrl
+  // and Alt themselves may be action keys, and some platforms report their
+  // own press as already holding them.
+  int code = virtualKey(*key);
+  bool modifierKey = code == 16 || code == 17 || code == 18;
+  if (!modifierKey && (key->modifiers() & (Qt::ControlModifier | Qt::AltModifier))) return false;
   bool consumed = false;
-  guarded([&] { consumed = rack_->FormShortCut(virtualKey(*key)); });
+  guarded([&] { consumed = rack_->FormShortCut(code); });
   return consumed;
 }
 

@@ -31,8 +31,8 @@ class GameBoard : public QObject {
   void setManualClocks(bool manual);
 
   // The Windows-style virtual-key code of a key event (letters and digits
-  // as their characters, 8 backspace, 9 tab, 13 enter, 32 space), -1 for a
-  // key without one.
+  // as their characters, 8 backspace, 9 tab, 13 enter, 16 shift, 17 ctrl,
+  // 18 alt, 32 space, 187 the main keyboard's plus), -1 for a key without one.
   static int virtualKey(const QKeyEvent& key);
 
  protected:

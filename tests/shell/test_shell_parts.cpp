@@ -5,6 +5,7 @@
 #include <QAction>
 #include <QDir>
 #include <QFile>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QListWidget>
 #include <QMenu>
@@ -14,7 +15,12 @@
 #include <QTest>
 #include <QTextDocument>
 
+#include <map>
+
+#include "client/game_board.h"
+#include "client/rack.h"
 #include "client/seat_rows.h"
+#include "client/session.h"
 #include "host/tserver.h"
 #include "net/app_error.h"
 #include "shell/chat_pane.h"
@@ -436,6 +442,63 @@ TEST(KeySettings, DefaultsAndTheCloseBoxApplyNothingDoneDoes) {
   EXPECT_FALSE(keys.isVisible());
   EXPECT_EQ(w.state().actionKeys, (std::array<int, 5>{-1, 32, 13, 48, 9}));
   EXPECT_EQ(ProfileFile(j.read()).value("quillax", "Keytypes4"), "48");
+}
+
+// A key pressed and released as the platform delivers it.
+void sendKey(QWidget* to, Qt::Key key, Qt::KeyboardModifiers modifiers, const QString& text = {}) {
+  for (QEvent::Type type : {QEvent::KeyPress, QEvent::KeyRelease}) {
+    QKeyEvent event(type, key, modifiers, text);
+    QApplication::sendEvent(to, &event);
+  }
+}
+
+TEST(KeySettings, EveryOfferedKeyWorksAsAnActionKey) {
+  Joined j(0);
+  Tchat& w = j.w();
+  Rack& rack = w.session().game()->rack();
+  struct Press {
+    Qt::Key key;
+    Qt::KeyboardModifiers modifiers;
+    QString text;
+  };
+  // The forms in which each key arrives: a modifier key's own press carries
+  // that modifier on some platforms and not on others; the main keyboard's
+  // plus is Shift and "=" on many layouts.
+  const std::map<std::string, std::vector<Press>> forms = {
+      {"+ Key", {{Qt::Key_Plus, Qt::ShiftModifier, "+"}, {Qt::Key_Equal, {}, "="}, {Qt::Key_Plus, {}, "+"}}},
+      {"Tab Key", {{Qt::Key_Tab, {}, "\t"}}},
+      {"Shift Key", {{Qt::Key_Shift, {}, ""}, {Qt::Key_Shift, Qt::ShiftModifier, ""}}},
+      {"Ctrl Key", {{Qt::Key_Control, {}, ""}, {Qt::Key_Control, Qt::ControlModifier, ""}}},
+      {"Alt Key", {{Qt::Key_Alt, {}, ""}, {Qt::Key_Alt, Qt::AltModifier, ""}}},
+      {"Space Bar", {{Qt::Key_Space, {}, " "}}},
+      {"Enter Key", {{Qt::Key_Return, {}, "\r"}, {Qt::Key_Enter, Qt::KeypadModifier, "\r"}}},
+  };
+  for (const KeyName& k : kKeyNames) {
+    if (k.code == -1) continue;
+    std::vector<Press> presses;
+    if (auto it = forms.find(k.name); it != forms.end()) {
+      presses = it->second;
+    } else {  // "0 Key" to "9 Key"
+      presses = {{Qt::Key(Qt::Key_0 + (k.name[0] - '0')), {}, QString(QChar(k.name[0]))}};
+    }
+    for (const Press& p : presses) {
+      // The typing toggle acts at any time, in a match or not.
+      w.state().actionKeys[4] = k.code;
+      int before = rack.typingMode();
+      sendKey(&w, p.key, p.modifiers, p.text);
+      EXPECT_NE(rack.typingMode(), before) << k.name << " " << int(p.modifiers);
+    }
+  }
+  // The number pad's plus is a key of its own, and a letter with Ctrl stays
+  // the menus' shortcut.
+  const std::pair<int, Press> others[] = {{187, {Qt::Key_Plus, Qt::KeypadModifier, "+"}},
+                                          {'S', {Qt::Key_S, Qt::ControlModifier, "\x13"}}};
+  for (const auto& [code, p] : others) {
+    w.state().actionKeys[4] = code;
+    int before = rack.typingMode();
+    sendKey(&w, p.key, p.modifiers, p.text);
+    EXPECT_EQ(rack.typingMode(), before) << code;
+  }
 }
 
 TEST(KeySettings, NamesOfKeyCodes) {
