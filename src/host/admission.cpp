@@ -42,7 +42,10 @@ void TServer::receivedlogininfo(int sender, std::string_view rest) {
     sendTo(1, wire::havewrongversion(slot.name));
     sendTo(sender, wire::wrongversion());
   }
-  if (state_.matchRunning) sendTo(sender, wire::gamestats(gamestatsFor(sender)));
+  if (state_.matchRunning) {
+    noteSeatsTakingPart();
+    sendTo(sender, wire::gamestats(gamestatsFor(sender)));
+  }
   if (OnAdmitted) OnAdmitted(sender, slot.name);
 }
 
@@ -110,6 +113,7 @@ void TServer::justwatch(int sender, std::string_view rest) {
     sendToAll(wire::justwatching(*target, 2));
   } else if (flag == 1 && state_.matchRunning) {
     seat.justWatching = true;
+    noteSeatsTakingPart();
     sendToAll(wire::justwatching(*target, 1));
     // The computer takes over at once when the seat is to play now.
     if (*target == state_.currentPlayer || state_.simultaneous) wakeComputerPlayers();

@@ -48,19 +48,23 @@ NextSeat nextSeat(const SlotTable& slots, int current, int seatCount, bool compu
 
 Winner settleMatch(SlotTable& slots) {
   Winner w;
+  w.seat = 0;
   for (int seat = 1; seat <= kSeatCount; ++seat) {
     PlayerSlot& s = slots[seat];
     s.total += s.bonus;
     w.results[static_cast<std::size_t>(seat - 1)] = {seat, s.total, s.bonus};
-    if (s.total > slots[w.seat].total) w.seat = seat;
+    // Empty seats keep a card at 0; they must not win or share a tie.
+    if (s.tookPart && (w.seat == 0 || s.total > slots[w.seat].total)) w.seat = seat;
   }
+  if (w.seat == 0) w.seat = 1;  // nobody played at all
   auto nameOf = [&](int seat) {
     const PlayerSlot& s = slots[seat];
     return s.name.empty() ? s.defaultName : s.name;
   };
   w.names = nameOf(w.seat);
   for (int seat = 1; seat <= kSeatCount; ++seat)
-    if (seat != w.seat && slots[seat].total == slots[w.seat].total) w.names += " and " + nameOf(seat);
+    if (seat != w.seat && slots[seat].tookPart && slots[seat].total == slots[w.seat].total)
+      w.names += " and " + nameOf(seat);
   return w;
 }
 

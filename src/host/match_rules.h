@@ -43,9 +43,10 @@ struct Winner {
   std::array<wire::SeatResult, kSeatCount> results{};
 };
 
-// Adds each seat's bonus to its total and names the winner: seat 1 unless a
-// later seat has a strictly higher total; every other seat with the same
-// total is named after it, in seat order.
+// Adds each seat's bonus to its total and names the winner among the seats
+// that took part: the first of them unless a later one has a strictly higher
+// total; every other one with the same total is named after it, in seat
+// order.
 Winner settleMatch(SlotTable& slots);
 
 }  // namespace quillax::rules

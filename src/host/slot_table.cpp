@@ -5,6 +5,7 @@ namespace quillax {
 void PlayerSlot::resetForMatch() {
   total = 0;
   justWatching = false;
+  tookPart = false;
   bonus = 0;
   boxes.fill(-1);
   for (auto& w : words) w.clear();

@@ -48,10 +48,13 @@ struct PlayerSlot {
   std::array<Potential, kCategories> potentials{};
   std::array<std::string, kMaxWords> words{};
   bool chosenThisRound = false;
+  // The seat was in use or computer-played at some time during this match;
+  // only such seats are named among the winners.
+  bool tookPart = false;
 
   PlayerSlot() { boxes.fill(-1); }
-  // A new match: score card, bonus, words and the just-watching flag start
-  // afresh. Name, connection and dice stay.
+  // A new match: score card, bonus, words, the just-watching flag and the
+  // took-part mark start afresh. Name, connection and dice stay.
   void resetForMatch();
   // A new turn: words, dice letters (not their used flags), potentials,
   // throw number and the chosen-this-round flag start afresh.

@@ -133,6 +133,9 @@ class TServer : public QObject {
   void checkforwin();
   // No seat is left to play: the match stops without a winner.
   void endMatchQuietly();
+  // Marks every seat that is in use or computer-played as taking part in
+  // the match.
+  void noteSeatsTakingPart();
   // Whether the computer must act now for the current seat (or, in
   // simultaneous play, for any seat).
   bool computerShouldAct() const;

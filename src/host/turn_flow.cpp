@@ -54,10 +54,17 @@ bool TServer::computerShouldAct() const {
   return state_.simultaneous || !current.inUse || current.justWatching;
 }
 
+void TServer::noteSeatsTakingPart() {
+  for (int seat = 1; seat <= kSeatCount; ++seat)
+    if (slots_[seat].inUse || rules::computerPlayed(slots_, seat, state_.computerPlayers))
+      slots_[seat].tookPart = true;
+}
+
 // Turn start.
 void TServer::findplayer() {
   state_.letterTable = rules::drawLetterTable(rng_);
   for (int seat = 1; seat <= kSeatCount; ++seat) slots_[seat].resetForTurn();
+  noteSeatsTakingPart();
 
   if (state_.simultaneous) {
     bool anyone = false;

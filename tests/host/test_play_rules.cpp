@@ -43,4 +43,16 @@ TEST_F(PlayRules, AChoiceAfterTheTurnEndedCannotEndTheNextOne) {
   EXPECT_EQ(server.state().timerPhase, kPhaseTurn);
 }
 
+TEST_F(PlayRules, ATieNamesOnlyTheSeatsThatPlayed) {
+  WireClient& ann = join("Ann");
+  WireClient& bob = join("Bob");
+  start(ann, 60, false, false);
+  server.state_.round = 10;
+  server.state_.currentPlayer = 2;
+  server.findplayer();
+  sync();
+  EXPECT_EQ(bob.withCommand(wire::cmd::winner),
+            (Lines{"CMD_winner+1+Ann and Bob+1+0+0+2+0+0+3+0+0+4+0+0"}));
+}
+
 }  // namespace

@@ -277,6 +277,7 @@ TEST(MatchRules, WinnerAndTies) {
   slots[2].total = 85;
   slots[2].bonus = 5;
   slots[3].total = 90;
+  for (int s : {1, 2, 3}) slots[s].tookPart = true;
   auto w = rules::settleMatch(slots);
   EXPECT_EQ(w.seat, 1);
   EXPECT_EQ(w.names, "Ann and Rezu and Cy");
@@ -287,9 +288,37 @@ TEST(MatchRules, WinnerAndTies) {
   two[1].name = "Ann";
   two[4].name = "Dee";
   two[4].total = 3;
+  two[1].tookPart = two[4].tookPart = true;
   auto v = rules::settleMatch(two);
   EXPECT_EQ(v.seat, 4);
   EXPECT_EQ(v.names, "Dee");
+}
+
+// Seats that nobody played keep cards at 0: they neither win nor tie.
+TEST(MatchRules, OnlySeatsThatTookPartWinOrTie) {
+  struct Case {
+    std::vector<int> tookPart;
+    std::array<int, kSeatCount> totals;
+    int seat;
+    std::string names;
+  } cases[] = {
+      {{1, 2}, {0, 0, 0, 0}, 1, "Ann and Bob"},
+      {{1, 2}, {-5, -5, 0, 0}, 1, "Ann and Bob"},
+      {{3}, {0, 0, 0, 0}, 3, "Cy"},  // seat 1 left before the match began
+      {{2, 4}, {0, 7, 0, 7}, 2, "Bob and Kling"},
+      {{}, {0, 0, 0, 0}, 1, "Ann"},
+  };
+  for (const auto& c : cases) {
+    SlotTable slots;
+    slots[1].name = "Ann";
+    slots[2].name = "Bob";
+    slots[3].name = "Cy";
+    for (int s = 1; s <= kSeatCount; ++s) slots[s].total = c.totals[static_cast<std::size_t>(s - 1)];
+    for (int s : c.tookPart) slots[s].tookPart = true;
+    auto w = rules::settleMatch(slots);
+    EXPECT_EQ(w.seat, c.seat) << c.names;
+    EXPECT_EQ(w.names, c.names);
+  }
 }
 
 }  // namespace
