@@ -6,9 +6,12 @@
 #include "shell/data_folder.h"
 #include "shell/instance_guard.h"
 #include "shell/main_window.h"
+#include "shell/startup_trace.h"
 
 int main(int argc, char** argv) {
+  quillax::traceStartup("main");
   quillax::Application app(argc, argv);
+  quillax::traceStartup("application ready");
   // A second copy raises the first and ends before any window exists.
   quillax::InstanceGuard guard;
   if (!guard.claim()) return 0;
@@ -30,10 +33,12 @@ int main(int argc, char** argv) {
   options.lobbyInstallerUrl = qEnvironmentVariable("QUILLAX_LOBBY_URL");
 
   quillax::Tchat window(options);
+  quillax::traceStartup("main window built");
   QObject::connect(&guard, &quillax::InstanceGuard::raiseRequested, &window,
                    &quillax::Tchat::bringForward);
   QObject::connect(&window, &quillax::Tchat::closed, &app, &QApplication::quit,
                    Qt::QueuedConnection);
   window.show();
+  quillax::traceStartup("main window shown");
   return app.exec();
 }

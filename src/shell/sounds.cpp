@@ -1,18 +1,18 @@
 #include "sounds.h"
 
-#include <QActionGroup>
-#include <QAudioDevice>
-#include <QApplication>
-#include <QFile>
-#include <QMediaDevices>
-#include <QMouseEvent>
-#include <QSoundEffect>
-#include <QUrl>
+#include <dlfcn.h>
 
-#include <map>
+#include <QActionGroup>
+#include <QCoreApplication>
+#include <QFile>
+#include <QMouseEvent>
+
+#include <thread>
+#include <utility>
 
 #include "net/app_error.h"
 #include "net/wire.h"
+#include "shell/startup_trace.h"
 
 // Outside any namespace, as the resource system requires; a static library's
 // resources are otherwise dropped by the linker.
@@ -28,44 +28,80 @@ const char* const kPhraseCaptions[Sounds::kPhraseSounds] = {
     "Yippee",    "Oh No",    "Applause", "Honk",          "Oooh",
     "Razzberry", "Cheer",    "Woman Laughing", "Man Laughing", "Crying"};
 
-class SpeakerOutput : public SoundOutput {
+class Silence : public SoundOutput {
  public:
-  SpeakerOutput() {
+  void play(const QString&) override {}
+};
+
+// Stands in for the speakers module until it is loaded: after the first
+// frame, or at the first sound if that comes sooner. Mapping and relocating
+// the audio chain takes tens of milliseconds, so a worker thread loads the
+// module and the GUI thread then makes the output; a sound asked for in the
+// meantime plays as soon as it is made (one sound at a time, so only the
+// latest waits).
+class Speakers : public SoundOutput {
+ public:
+  explicit Speakers(QString modulePath) : modulePath_(std::move(modulePath)) {
     initSoundResources();
-    // Asked once: a machine without a sound server or device gets silence
-    // rather than one warning per sound.
-    silent_ = QMediaDevices::audioOutputs().isEmpty();
+    afterFirstFrame(&holder_, [this] { load(); });
+  }
+  ~Speakers() override {
+    if (loader_.joinable()) loader_.join();  // its queued hand-over dies with holder_
   }
 
   void play(const QString& name) override {
-    if (silent_) return;
-    QString file = QStringLiteral(":/sounds/%1.wav").arg(name);
-    if (!QFile::exists(file)) {
-      QApplication::beep();
-      return;
+    if (!asked_) {
+      asked_ = true;
+      traceStartup("first sound asked for");
     }
-    if (playing_) playing_->stop();
-    // One effect per recording, kept: each decodes its file once, and
-    // switching between them is only a stop and a play.
-    QSoundEffect*& effect = effects_[name];
-    if (!effect) {
-      effect = new QSoundEffect(&holder_);
-      effect->setSource(QUrl(QStringLiteral("qrc") + file));
-    }
-    effect->play();  // queued by the effect itself until the file is loaded
-    playing_ = effect;
+    if (output_) return output_->play(name);
+    pending_ = name;
+    load();
   }
 
  private:
+  using Make = SoundOutput* (*)(void (*trace)(const char*));
+
+  void load() {
+    if (loader_.joinable() || output_) return;
+    traceStartup("sound module loading");
+    loader_ = std::thread([this, path = QFile::encodeName(modulePath_)] {
+      // Never closed: code of Qt's plugins may run until the process ends.
+      void* module = path.isEmpty() ? nullptr : dlopen(path.constData(), RTLD_NOW | RTLD_LOCAL);
+      auto make = module ? reinterpret_cast<Make>(dlsym(module, "quillax_make_speakers")) : nullptr;
+      QMetaObject::invokeMethod(&holder_, [this, make] { ready(make); }, Qt::QueuedConnection);
+    });
+  }
+
+  void ready(Make make) {
+    if (make) output_.reset(make(&traceStartup));
+    if (!output_) output_ = std::make_unique<Silence>();
+    traceStartup("sound back end up");
+    if (pending_) output_->play(*std::exchange(pending_, std::nullopt));
+  }
+
+  QString modulePath_;
   QObject holder_;
-  std::map<QString, QSoundEffect*> effects_;
-  QSoundEffect* playing_ = nullptr;
-  bool silent_ = true;
+  std::thread loader_;
+  std::unique_ptr<SoundOutput> output_;
+  std::optional<QString> pending_;
+  bool asked_ = false;
 };
 
 }  // namespace
 
-std::unique_ptr<SoundOutput> makeSpeakerOutput() { return std::make_unique<SpeakerOutput>(); }
+std::unique_ptr<SoundOutput> makeSpeakerOutput() {
+  // Beside the program (a build tree), else where the installation put it.
+  for (const QString& dir : {QCoreApplication::applicationDirPath(), QStringLiteral(QUILLAX_MODULE_DIR)}) {
+    const QString path = dir + QStringLiteral("/" QUILLAX_SPEAKERS_MODULE);
+    if (QFile::exists(path)) return makeSpeakerOutput(path);
+  }
+  return makeSpeakerOutput(QString());
+}
+
+std::unique_ptr<SoundOutput> makeSpeakerOutput(const QString& modulePath) {
+  return std::make_unique<Speakers>(modulePath);
+}
 
 Sounds::Sounds(ClientState& state, Services services, std::unique_ptr<SoundOutput> output,
                QWidget* parent)

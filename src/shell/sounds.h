@@ -15,20 +15,16 @@
 #include <string_view>
 
 #include "client/client_state.h"
+#include "shell/sound_output.h"
 
 namespace quillax {
 
-// Where a sound goes: the speakers, or a test's recorder. Names are lower
-// case ("dice", "wave6").
-class SoundOutput {
- public:
-  virtual ~SoundOutput() = default;
-  virtual void play(const QString& name) = 0;
-};
-
-// Plays the built-in recordings asynchronously. Without an audio device it
-// stays silent; it never reports an error or waits.
+// Plays the built-in recordings asynchronously. Without an audio device (or
+// without the speakers module) it stays silent; it never reports an error or
+// waits. The module is found beside the program or where it was installed;
+// the second form names it.
 std::unique_ptr<SoundOutput> makeSpeakerOutput();
+std::unique_ptr<SoundOutput> makeSpeakerOutput(const QString& modulePath);
 
 class Sounds : public QObject {
   Q_OBJECT

@@ -305,12 +305,18 @@ TEST(Sounds, MenuCaptionsAndEveryRecordingIsBuiltIn) {
   }
 }
 
-TEST(Sounds, SpeakersWithoutADeviceStaySilentAndNeverFail) {
-  auto speakers = makeSpeakerOutput();
-  speakers->play("dice");
-  speakers->play("gameover");  // cuts the first
-  speakers->play("nosuchsound");
-  test::pumpFor(50);
+TEST(Sounds, SpeakersWithoutADeviceOrModuleStaySilentAndNeverFail) {
+  // Sounds asked for while the module loads wait for it; one that is missing
+  // leaves the speakers silent. Ending while it loads is safe too.
+  for (const char* module : {QUILLAX_SPEAKERS_PATH, "/nonexistent/quillax_speakers.so"}) {
+    for (int wait : {50, 0}) {
+      auto speakers = makeSpeakerOutput(QString::fromLatin1(module));
+      speakers->play("dice");
+      speakers->play("gameover");  // cuts the first
+      speakers->play("nosuchsound");
+      test::pumpFor(wait);
+    }
+  }
 }
 
 // ---------------------------------------------------------------------------

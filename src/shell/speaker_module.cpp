@@ -1,0 +1,71 @@
+// The speakers: a module of its own, loaded when sound is first wanted, so
+// that the audio chain it links (Qt Multimedia, the sound server's client
+// and the codecs behind it) is neither loaded nor resident before then.
+// Plays the recordings the program registered under :/sounds/.
+#include <QApplication>
+#include <QAudioDevice>
+#include <QFile>
+#include <QMediaDevices>
+#include <QSoundEffect>
+#include <QUrl>
+
+#include <map>
+#include <utility>
+
+#include "shell/sound_output.h"
+
+namespace {
+
+using Trace = void (*)(const char* milestone);
+
+class SpeakerOutput : public quillax::SoundOutput {
+ public:
+  explicit SpeakerOutput(Trace trace) : trace_(trace) {
+    // Asked once: a machine without a sound server or device gets silence
+    // rather than one warning per sound.
+    silent_ = QMediaDevices::audioOutputs().isEmpty();
+    // Every session opens with this one; loaded now, it is ready when asked for.
+    if (!silent_) effectFor(QStringLiteral("entered"));
+  }
+
+  void play(const QString& name) override {
+    if (silent_) return;
+    if (!QFile::exists(QStringLiteral(":/sounds/%1.wav").arg(name))) {
+      QApplication::beep();
+      return;
+    }
+    if (playing_) playing_->stop();
+    playing_ = effectFor(name);
+    if (trace_) {
+      QObject::connect(playing_, &QSoundEffect::playingChanged, &holder_, [this, effect = playing_] {
+        if (trace_ && effect->isPlaying()) std::exchange(trace_, nullptr)("first sound playing");
+      });
+    }
+    playing_->play();  // queued by the effect itself until the file is loaded
+  }
+
+ private:
+  // One effect per recording, kept: each decodes its file once, and
+  // switching between them is only a stop and a play.
+  QSoundEffect* effectFor(const QString& name) {
+    QSoundEffect*& effect = effects_[name];
+    if (!effect) {
+      effect = new QSoundEffect(&holder_);
+      effect->setSource(QUrl(QStringLiteral("qrc:/sounds/%1.wav").arg(name)));
+    }
+    return effect;
+  }
+
+  Trace trace_;  // told when the first sound really plays, then forgotten
+  QObject holder_;
+  std::map<QString, QSoundEffect*> effects_;
+  QSoundEffect* playing_ = nullptr;
+  bool silent_ = true;
+};
+
+}  // namespace
+
+// Called on the GUI thread, after the module was loaded on any thread.
+extern "C" Q_DECL_EXPORT quillax::SoundOutput* quillax_make_speakers(Trace trace) {
+  return new SpeakerOutput(trace);
+}
