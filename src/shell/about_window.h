@@ -10,7 +10,7 @@
 namespace quillax {
 
 // The maker's web page, opened by the About window's link and logo.
-inline constexpr const char* kMakerPage = "http://www.velmar.com/";
+inline constexpr const char* kMakerPage = "https://www.velmar.com/";
 
 class Tabout : public TiledDialog {
  public:

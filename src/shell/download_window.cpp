@@ -4,9 +4,6 @@
 #include <QFileInfo>
 #include <QGridLayout>
 #include <QLabel>
-#include <QNetworkReply>
-#include <QPainter>
-#include <QPainterPath>
 #include <QProcess>
 #include <QPushButton>
 #include <QScreen>
@@ -15,61 +12,13 @@
 #include <stdexcept>
 
 #include "net/app_error.h"
+#include "ui/advert_picture.h"
 #include "ui/flat_button.h"
 #include "ui/flat_panel.h"
 #include "ui/palette.h"
 
 namespace quillax {
 namespace {
-
-// The advertisement: five dice spelling the lobby on a felt card.
-QPixmap advertPicture(int width, int height) {
-  QPixmap pm(width, height);
-  pm.fill(Qt::transparent);
-  QPainter p(&pm);
-  p.setRenderHint(QPainter::Antialiasing);
-  p.setRenderHint(QPainter::TextAntialiasing);
-  QLinearGradient felt(0, 0, 0, height);
-  felt.setColorAt(0, QColor(52, 104, 78));
-  felt.setColorAt(1, QColor(30, 70, 52));
-  p.setPen(QPen(QColor(92, 62, 36), 3));
-  p.setBrush(felt);
-  p.drawRoundedRect(QRectF(1.5, 1.5, width - 3, height - 3), 10, 10);
-
-  const QString word = QStringLiteral("LOBBY");
-  constexpr int kDie = 38;
-  const int gap = 8;
-  int left = (width - word.size() * kDie - (word.size() - 1) * gap) / 2;
-  QFont letter(QStringLiteral("DejaVu Serif"));
-  letter.setPixelSize(24);
-  letter.setBold(true);
-  for (int i = 0; i < word.size(); ++i) {
-    QRectF die(left + i * (kDie + gap), 34 + (i % 2) * 6, kDie, kDie);
-    p.setPen(Qt::NoPen);
-    p.setBrush(QColor(0, 0, 0, 60));
-    p.drawRoundedRect(die.translated(2, 3), 7, 7);
-    p.setPen(QPen(QColor(170, 150, 120), 1));
-    p.setBrush(QColor(252, 246, 228));
-    p.drawRoundedRect(die, 7, 7);
-    p.setFont(letter);
-    p.setPen(ui::kInk);
-    p.drawText(die, Qt::AlignCenter, word.mid(i, 1));
-  }
-  QFont title(QStringLiteral("DejaVu Serif"));
-  title.setPixelSize(22);
-  title.setBold(true);
-  title.setItalic(true);
-  p.setFont(title);
-  p.setPen(QColor(255, 236, 190));
-  p.drawText(QRect(0, 96, width, 30), Qt::AlignCenter, QStringLiteral("The Velmar Lobby"));
-  QFont small(QStringLiteral("DejaVu Sans"));
-  small.setPixelSize(13);
-  p.setFont(small);
-  p.setPen(QColor(235, 245, 235));
-  p.drawText(QRect(10, 130, width - 20, 60), Qt::AlignHCenter | Qt::AlignTop | Qt::TextWordWrap,
-             QStringLiteral("Find players, chat at the tables\nand start a match in one click."));
-  return pm;
-}
 
 QLabel* text(QWidget* parent, const QString& s, const char* name = nullptr) {
   auto* l = new QLabel(s, parent);
@@ -107,7 +56,14 @@ ui::FlatButton* button(QWidget* parent, const char* name, const QString& caption
 Tdownload::Tdownload(Services services, QWidget* parent)
     : TiledDialog(QStringLiteral("Download The Velmar Lobby"),
                   QStringLiteral("Play Quillax with others"), {724, 500}, parent),
-      services_(std::move(services)) {
+      services_(std::move(services)),
+      transfer_(http_, {[this](int lines) { guarded([&] { HttpCli1HeaderData(lines); }); },
+                        [this](qint64 total) { guarded([&] { HttpCli1DocData(total); }); },
+                        [this](qint64 size) { guarded([&] { fetched(size); }); },
+                        [this](const QString& path) { guarded([&] { install(path); }); },
+                        [this](const QString& reason, bool stopped) {
+                          guarded([&] { failed(reason, stopped); });
+                        }}) {
   setObjectName("download");
   setWindowFlags(windowFlags() | Qt::Tool | Qt::WindowStaysOnTopHint);
   setFixedSize(724, 500);
@@ -124,7 +80,7 @@ Tdownload::Tdownload(Services services, QWidget* parent)
   getRow->setSpacing(14);
   auto* advert = new QLabel(get);
   advert->setObjectName("image_advert");
-  advert->setPixmap(advertPicture(300, 200));
+  advert->setPixmap(ui::lobbyAdvertPicture(300, 200));
   getRow->addWidget(advert, 0, Qt::AlignTop);
   auto* getText = new QVBoxLayout;
   QLabel* pitch = text(get, QStringLiteral("Download The Velmar Lobby Now to play this  and other "
@@ -191,13 +147,7 @@ Tdownload::Tdownload(Services services, QWidget* parent)
   connect(lobbyButton, &QPushButton::clicked, this, [this] { guarded([this] { Button2Click(); }); });
 }
 
-Tdownload::~Tdownload() {
-  // A transfer still running must not call back into a half-destroyed window.
-  if (reply_) {
-    reply_->disconnect(this);
-    reply_->abort();
-  }
-}
+Tdownload::~Tdownload() = default;  // the transfer stops without calling back
 
 void Tdownload::showEvent(QShowEvent* event) {
   TiledDialog::showEvent(event);
@@ -220,93 +170,65 @@ void Tdownload::messageBox(const QString& text) {
 }
 
 void Tdownload::getbuttonClick() {
-  if (reply_) return;  // one transfer at a time
+  if (transfer_.running()) return;  // one transfer at a time
   setState(1);
   // The file name is what follows the address's last "/".
   QString name = services_.address.toString(QUrl::RemoveQuery | QUrl::RemoveFragment);
   name = name.mid(name.lastIndexOf(QLatin1Char('/')) + 1);
   if (name.isEmpty()) throw std::runtime_error("The download address names no file");
   label("infolabel2")->setText(name);
-  file_.setFileName(QDir(services_.folder).filePath(name));
-  if (!file_.open(QIODevice::WriteOnly | QIODevice::Truncate))
-    throw std::runtime_error("Cannot create " + file_.fileName().toStdString() + ": " +
-                             file_.errorString().toStdString());
-  received_ = 0;
-  writeFailed_ = false;
   findChild<QPushButton*>("getbutton")->setEnabled(false);
   findChild<QPushButton*>("abortbutton")->setEnabled(true);
   label("infolabel")->setText(QStringLiteral("Loading"));
   label("infolabel3")->clear();
-
-  QNetworkRequest request(services_.address);
-  request.setHeader(QNetworkRequest::UserAgentHeader, QStringLiteral("Mozilla/3.0 (compatible)"));
-  request.setAttribute(QNetworkRequest::Http2AllowedAttribute, false);
-  reply_ = http_.get(request);
-  connect(reply_, &QNetworkReply::metaDataChanged, this, [this] {
-    guarded([this] {
-      HttpCli1HeaderData();
-      HttpCli1DocBegin();
-    });
-  });
-  connect(reply_, &QNetworkReply::readyRead, this, [this] { guarded([this] { HttpCli1DocData(); }); });
-  connect(reply_, &QNetworkReply::finished, this, [this] { guarded([this] { requestDone(); }); });
+  transfer_.start(services_.address, QDir(services_.folder).filePath(name));
 }
 
-void Tdownload::HttpCli1HeaderData() {
+void Tdownload::HttpCli1HeaderData(int lines) {
   // One dot per header line, the status line included.
-  int lines = 1 + static_cast<int>(reply_->rawHeaderPairs().size());
   QLabel* info = label("infolabel");
   info->setText(info->text() + QString(lines, QLatin1Char('.')));
+  HttpCli1DocBegin();
 }
 
 void Tdownload::HttpCli1DocBegin() {
   label("infolabel3")->setText(QStringLiteral("Downloading: ") + label("infolabel2")->text());
 }
 
-void Tdownload::HttpCli1DocData() {
-  QByteArray block = reply_->readAll();
-  if (block.isEmpty()) return;
-  if (file_.write(block) != block.size()) {
-    // A disk that fills up is a failed transfer, never an installer to run.
-    writeFailed_ = true;
-    reply_->abort();
-    return;
-  }
-  received_ += block.size();
-  label("infolabel")->setText(QString::number(received_) + QStringLiteral(" bytes"));
+void Tdownload::HttpCli1DocData(qint64 total) {
+  label("infolabel")->setText(QString::number(total) + QStringLiteral(" bytes"));
 }
 
-void Tdownload::requestDone() {
-  QNetworkReply* reply = reply_;
-  reply_ = nullptr;
-  reply->deleteLater();
-  bool ok = reply->error() == QNetworkReply::NoError && !writeFailed_;
-  if (ok) {
-    file_.write(reply->readAll());
-    ok = file_.flush();
-  }
-  if (ok) {
-    label("infolabel")->setText(QStringLiteral("Received ") + QString::number(file_.size()) +
-                                QStringLiteral(" bytes"));
-  } else {
-    label("infolabel")->setText(QStringLiteral("Download Aborted"));
-    setState(2);
-  }
+void Tdownload::fetched(qint64 size) {
+  label("infolabel")->setText(QStringLiteral("Received ") + QString::number(size) + QStringLiteral(" bytes"));
+  label("infolabel3")->setText(QStringLiteral("Checking: ") + label("infolabel2")->text());
+}
+
+void Tdownload::idleButtons() {
   findChild<QPushButton*>("getbutton")->setEnabled(true);
   findChild<QPushButton*>("abortbutton")->setEnabled(false);
-  QString installer = file_.fileName();
-  file_.close();
-  if (state() == 2) return;
+}
 
+void Tdownload::install(const QString& installer) {
+  idleButtons();
   label("infolabel3")->setText(QStringLiteral("Installing"));
-  // A download arrives without the execute bit this platform needs.
-  QFile::setPermissions(installer, QFile::permissions(installer) | QFileDevice::ExeOwner |
-                                       QFileDevice::ExeGroup | QFileDevice::ExeOther);
   if (!start(installer, kInstallerParameters)) {
-    messageBox(QStringLiteral("An Error has Occurred."));
+    label("infolabel3")->setText(QStringLiteral("Not Installed"));
+    messageBox(QStringLiteral("An Error has Occurred.\nThe installer could not be started: ") + installer);
     return;
   }
   if (services_.exitGame) services_.exitGame();
+}
+
+void Tdownload::failed(const QString& reason, bool stopped) {
+  idleButtons();
+  label("infolabel")->setText(QStringLiteral("Download Aborted"));
+  setState(2);
+  // A stop is the player's own doing; anything else is told with its cause.
+  if (!stopped) {
+    label("infolabel3")->setText(QStringLiteral("Download Aborted"));
+    messageBox(QStringLiteral("An Error has Occurred.\n") + reason);
+  }
 }
 
 void Tdownload::abortbuttonClick() {
@@ -315,7 +237,7 @@ void Tdownload::abortbuttonClick() {
   label("infolabel")->setText(QStringLiteral("Download has been aborted."));
   setState(2);
   label("infolabel3")->setText(QStringLiteral("Download Aborted"));
-  if (reply_) reply_->abort();
+  transfer_.stop();
 }
 
 void Tdownload::Button1Click() { close(); }

@@ -4,15 +4,14 @@
 //
 // The download is asynchronous: the window's labels follow the transfer's
 // events and "Stop Download" stays live, while the game's own timers and
-// sockets run on in the same event loop.
-#include <QFile>
+// sockets run on in the same event loop. The transfer (installer_transfer.h)
+// hands over only an installer that came securely and matches its digest.
 #include <QNetworkAccessManager>
-#include <QNetworkReply>
-#include <QPointer>
 #include <QUrl>
 
 #include <functional>
 
+#include "shell/installer_transfer.h"
 #include "shell/small_windows.h"
 
 class QLabel;
@@ -22,7 +21,7 @@ namespace quillax {
 // The installer on the maker's web server; its last path segment is the
 // file name it is saved under.
 inline constexpr const char* kLobbyInstallerUrl =
-    "http://www.velmar.com/download/velmarlobbysetup.exe";
+    "https://www.velmar.com/download/velmarlobbysetup.exe";
 // Where an installed lobby lives.
 #ifdef Q_OS_WIN
 inline constexpr const char* kLobbyPath = "C:\\Program Files\\Velmar\\VelmarLobby.exe";
@@ -49,7 +48,7 @@ class Tdownload : public TiledDialog {
   explicit Tdownload(Services services, QWidget* parent = nullptr);
   ~Tdownload() override;
 
-  bool downloading() const { return reply_ != nullptr; }
+  bool downloading() const { return transfer_.running(); }
   // 1 while a download runs or has finished, 2 once it was aborted.
   int state() const;
 
@@ -63,10 +62,14 @@ class Tdownload : public TiledDialog {
   void showEvent(QShowEvent* event) override;
 
  private:
-  void HttpCli1HeaderData();
+  void HttpCli1HeaderData(int lines);
   void HttpCli1DocBegin();
-  void HttpCli1DocData();
-  void requestDone();
+  void HttpCli1DocData(qint64 total);
+  void fetched(qint64 size);
+  void install(const QString& installer);
+  void failed(const QString& reason, bool stopped);
+  // Both buttons as they are between downloads.
+  void idleButtons();
   void setState(int state);
   QLabel* label(const char* name) const;
   bool start(const QString& program, const QStringList& args);
@@ -74,10 +77,7 @@ class Tdownload : public TiledDialog {
 
   Services services_;
   QNetworkAccessManager http_;
-  QPointer<QNetworkReply> reply_;
-  QFile file_;
-  qint64 received_ = 0;
-  bool writeFailed_ = false;
+  InstallerTransfer transfer_;
 };
 
 }  // namespace quillax
