@@ -1,5 +1,11 @@
 #include <gtest/gtest.h>
 
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/allocator_interface.h>
+#else
+#include <malloc.h>
+#endif
+
 #include <algorithm>
 #include <cstring>
 #include <random>
@@ -79,6 +85,47 @@ TEST_F(BuiltinList, OpensQuietlyOnItsLinkedIndexAndStaysSmall) {
   EXPECT_GT(dict->recordCount(), 200000u);
   const double perWord = double(quillax::builtinWordList().size() + dict->indexBytes()) / dict->recordCount();
   EXPECT_LE(perWord, 25.0);
+}
+
+// Bytes the heap holds for the program now: what the memory claims below
+// are measured against (ASan keeps its own books).
+long long heapInUse() {
+#if defined(__SANITIZE_ADDRESS__)
+  return static_cast<long long>(__sanitizer_get_current_allocated_bytes());
+#else
+  const struct mallinfo2 m = mallinfo2();
+  return static_cast<long long>(m.uordblks + m.hblkhd);  // large blocks are mapped apart
+#endif
+}
+
+TEST(ListMemory, TheBuiltInListOpensAndAnswersWithoutTakingHeap) {
+  // What opening costs when the index is built rather than linked: the
+  // measurement sees the indexes, so a zero below is not for want of looking.
+  const std::string_view list = quillax::builtinWordList();
+  Reported reported;
+  long long before = heapInUse();
+  long long built = 0;
+  {
+    TDictn copy(list, reported.sink());
+    built = heapInUse() - before;
+    EXPECT_GE(built, static_cast<long long>(copy.indexBytes()));
+  }
+
+  std::vector<std::string> words;
+  for (std::size_t i = 0; i < list.size() / kRec; i += 97) words.push_back(trimmedWord(list, i));
+  words.push_back("QXZJ");
+  before = heapInUse();
+  TDictn dict(reported.sink());
+  const long long opened = heapInUse() - before;
+  ASSERT_TRUE(dict.isOpen());
+  EXPECT_LE(opened, 256) << "opening the linked list took heap; building it takes " << built;
+  std::size_t found = 0;
+  before = heapInUse();
+  for (int round = 0; round < 4; ++round)
+    for (const std::string& w : words) found += dict.Lookup(w);
+  EXPECT_EQ(heapInUse(), before) << "lookups took heap";
+  EXPECT_EQ(found, 4 * (words.size() - 1));
+  EXPECT_TRUE(reported.messages.empty());
 }
 
 TEST_F(BuiltinList, NormalisesTheWordBeforeSearching) {
