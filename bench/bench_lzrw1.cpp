@@ -1,8 +1,11 @@
 // LZRW1-KH block coding against LZ4 and memcpy, one 32 KiB piece at a time,
-// on 10 MB of English text and on 1,000 different tally-sized texts.
+// on real English text and on 1,000 different tally-sized texts.
+// The English is Debian's fortunes (apt-get install fortunes); without it
+// those runs are skipped.
 #include <benchmark/benchmark.h>
 #include <lz4.h>
 
+#include <algorithm>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -16,19 +19,26 @@ namespace lz = quillax::lzrw1kh;
 
 namespace {
 
+// Real English with no repetition: the fortune cookies of Debian's
+// `fortunes` and `fortunes-min` packages (2.5 MB of quotations, verse and
+// jokes; the ASCII-art file is left out), read where the packages put them.
+constexpr const char* kEnglishFolder = "/usr/share/games/fortunes";
+
 std::vector<std::string> englishPieces() {
-  // The licence texts every Debian system carries, repeated to 10 MB.
-  std::string text;
+  std::vector<std::filesystem::path> files;
   std::error_code error;
-  for (const auto& entry : std::filesystem::directory_iterator("/usr/share/common-licenses", error)) {
-    if (!entry.is_regular_file()) continue;
-    std::ifstream in(entry.path(), std::ios::binary);
-    text.append(std::istreambuf_iterator<char>(in), {});
+  for (const auto& entry : std::filesystem::directory_iterator(kEnglishFolder, error)) {
+    const auto& path = entry.path();
+    if (entry.is_symlink() || !entry.is_regular_file() || path.has_extension() || path.filename() == "ascii-art")
+      continue;
+    files.push_back(path);
   }
-  if (text.empty()) text = "No licence texts were found, so this sentence stands in for them. ";
+  std::sort(files.begin(), files.end());
   std::string all;
-  while (all.size() < 10'000'000) all += text;
-  all.resize(10'000'000);
+  for (const auto& path : files) {
+    std::ifstream in(path, std::ios::binary);
+    all.append(std::istreambuf_iterator<char>(in), {});
+  }
   std::vector<std::string> pieces;
   for (std::size_t at = 0; at < all.size(); at += lz::kPieceSize) pieces.push_back(all.substr(at, lz::kPieceSize));
   return pieces;
@@ -52,10 +62,12 @@ std::vector<std::string> tallyTexts() {
   return texts;
 }
 
-const std::vector<std::string>& corpus(int which) {
+const std::vector<std::string>& corpus(benchmark::State& state) {
   static const std::vector<std::string> english = englishPieces();
   static const std::vector<std::string> tally = tallyTexts();
-  return which == 0 ? english : tally;
+  if (state.range(0) == 0 && english.empty())
+    state.SkipWithError("no English text: apt-get install fortunes");
+  return state.range(0) == 0 ? english : tally;
 }
 
 std::size_t totalBytes(const std::vector<std::string>& pieces) {
@@ -67,6 +79,7 @@ std::size_t totalBytes(const std::vector<std::string>& pieces) {
 const auto* bytes(const std::string& s) { return reinterpret_cast<const std::uint8_t*>(s.data()); }
 
 void finish(benchmark::State& state, const std::vector<std::string>& pieces, std::size_t packed) {
+  if (pieces.empty()) return;
   const std::size_t raw = totalBytes(pieces);
   state.SetBytesProcessed(state.iterations() * raw);
   state.counters["piece_bytes"] = double(raw) / double(pieces.size());
@@ -74,7 +87,7 @@ void finish(benchmark::State& state, const std::vector<std::string>& pieces, std
 }
 
 void BM_Lzrw1Compress(benchmark::State& state) {
-  const auto& pieces = corpus(state.range(0));
+  const auto& pieces = corpus(state);
   lz::Coder coder;
   std::vector<std::uint8_t> out(lz::kPieceSize + lz::kSlack);
   std::size_t packed = 0;
@@ -87,7 +100,7 @@ void BM_Lzrw1Compress(benchmark::State& state) {
 }
 
 void BM_Lz4Compress(benchmark::State& state) {
-  const auto& pieces = corpus(state.range(0));
+  const auto& pieces = corpus(state);
   std::vector<char> out(LZ4_compressBound(lz::kPieceSize));
   std::size_t packed = 0;
   for (auto _ : state) {
@@ -99,7 +112,7 @@ void BM_Lz4Compress(benchmark::State& state) {
 }
 
 void BM_Memcpy(benchmark::State& state) {
-  const auto& pieces = corpus(state.range(0));
+  const auto& pieces = corpus(state);
   std::vector<char> out(lz::kPieceSize);
   for (auto _ : state) {
     for (const auto& p : pieces) std::memcpy(out.data(), p.data(), p.size());
@@ -110,7 +123,7 @@ void BM_Memcpy(benchmark::State& state) {
 }
 
 void BM_Lzrw1Decompress(benchmark::State& state) {
-  const auto& pieces = corpus(state.range(0));
+  const auto& pieces = corpus(state);
   lz::Coder coder;
   std::vector<std::vector<std::uint8_t>> blocks;  // each followed by the decoder's slack
   std::vector<std::size_t> sizes;
@@ -129,7 +142,7 @@ void BM_Lzrw1Decompress(benchmark::State& state) {
 }
 
 void BM_Lz4Decompress(benchmark::State& state) {
-  const auto& pieces = corpus(state.range(0));
+  const auto& pieces = corpus(state);
   std::vector<std::vector<char>> blocks;
   for (const auto& p : pieces) {
     std::vector<char> b(LZ4_compressBound(int(p.size())));
@@ -145,7 +158,7 @@ void BM_Lz4Decompress(benchmark::State& state) {
   finish(state, pieces, 0);
 }
 
-// Arguments: 0 = 10 MB of English text, 1 = 1,000 tally texts.
+// Arguments: 0 = English text, 1 = 1,000 tally texts.
 BENCHMARK(BM_Lzrw1Compress)->Arg(0)->Arg(1);
 BENCHMARK(BM_Lz4Compress)->Arg(0)->Arg(1);
 BENCHMARK(BM_Memcpy)->Arg(0)->Arg(1);
