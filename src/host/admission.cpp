@@ -137,17 +137,31 @@ void TServer::connectionClosed(int n) {
   // Score card, words and dice stay: the next owner of the slot takes the
   // seat over as it stands.
 
-  if (!state_.simultaneous && state_.matchRunning && n == state_.currentPlayer && n != 1) {
-    // The turn ends without a category: phase 5 follows at the next tick.
-    enterPhase(kPhaseChoose, 1);
-  }
-  if (state_.simultaneous &&
-      ((state_.matchRunning && n >= 2 && n <= kSeatCount && state_.timerPhase == kPhaseTurn) ||
-       state_.timerPhase == kPhaseChoose) &&
-      allSeatsChosen()) {
-    enterPhase(kPhaseFinish, 2);
+  // The hosting player of the game cannot leave its own host, so its seat
+  // needs no clean-up there; on a dedicated host slot 1 is a seat like any.
+  bool seatLeft = SlotTable::isSeat(n) && (n != 1 || dedicated_);
+  if (state_.matchRunning && seatLeft && seatsDeserted()) {
+    // Nobody is left to play: spectators see the result as it stands.
+    checkforwin();
+  } else {
+    if (!state_.simultaneous && state_.matchRunning && n == state_.currentPlayer && seatLeft) {
+      // The turn ends without a category: phase 5 follows at the next tick.
+      enterPhase(kPhaseChoose, 1);
+    }
+    if (state_.simultaneous &&
+        ((state_.matchRunning && seatLeft && state_.timerPhase == kPhaseTurn) ||
+         state_.timerPhase == kPhaseChoose) &&
+        allSeatsChosen()) {
+      enterPhase(kPhaseFinish, 2);
+    }
   }
   if (wasInUse && OnDeparted) OnDeparted(n, name);
+}
+
+bool TServer::seatsDeserted() const {
+  for (int seat = 1; seat <= kSeatCount; ++seat)
+    if (slots_[seat].inUse) return false;
+  return true;
 }
 
 // Every seat that plays this round (in use, or seat 2 while the computer may

@@ -59,7 +59,8 @@ Winner settleMatch(SlotTable& slots) {
   if (w.seat == 0) w.seat = 1;  // nobody played at all
   auto nameOf = [&](int seat) {
     const PlayerSlot& s = slots[seat];
-    return s.name.empty() ? s.defaultName : s.name;
+    if (!s.name.empty()) return s.name;
+    return s.playedBy.empty() ? s.defaultName : s.playedBy;
   };
   w.names = nameOf(w.seat);
   for (int seat = 1; seat <= kSeatCount; ++seat)

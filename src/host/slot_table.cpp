@@ -6,6 +6,7 @@ void PlayerSlot::resetForMatch() {
   total = 0;
   justWatching = false;
   tookPart = false;
+  playedBy.clear();
   bonus = 0;
   boxes.fill(-1);
   for (auto& w : words) w.clear();

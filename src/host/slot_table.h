@@ -51,6 +51,9 @@ struct PlayerSlot {
   // The seat was in use or computer-played at some time during this match;
   // only such seats are named among the winners.
   bool tookPart = false;
+  // The name the seat was last played under in this match ("Rezu" once the
+  // computer took it over), so a player who left is still named a winner.
+  std::string playedBy;
 
   PlayerSlot() { boxes.fill(-1); }
   // A new match: score card, bonus, words, the just-watching flag and the

@@ -62,6 +62,10 @@ class TServer : public QObject {
   void setBotSpeed(int ms) { botSpeed_ = ms; }
   int botSpeed() const { return botSpeed_; }
 
+  // A dedicated host has no hosting player of its own: the player in slot 1
+  // may leave like any other, and the turn clock treats it so.
+  void setDedicated(bool dedicated) { dedicated_ = dedicated; }
+
   // The letter dice and the computer players draw from this generator,
   // seeded from the clock; a test fixes the seed to replay a match.
   void setRandomSeed(unsigned seed) { rng_.seed(seed); }
@@ -178,6 +182,8 @@ class TServer : public QObject {
   void dropQueuedFrom(int slot);
   wire::GameStats gamestatsFor(int newcomer) const;
   bool allSeatsChosen() const;
+  // Whether every seated player has left, so a running match must end now.
+  bool seatsDeserted() const;
 
   std::unique_ptr<TSock> sock1_;
   TSock tempsock_;  // never opened; carries the handlers every connection gets
@@ -185,6 +191,7 @@ class TServer : public QObject {
   HostClock socktimer_;
   HostClock timer1_;
   HostClock computertimer_;
+  bool dedicated_ = false;
   int botSpeed_ = kDefaultBotSpeedMs;
   int clockSecondMs_ = kTimer1Ms;
   std::mt19937 rng_;

@@ -55,9 +55,16 @@ bool TServer::computerShouldAct() const {
 }
 
 void TServer::noteSeatsTakingPart() {
-  for (int seat = 1; seat <= kSeatCount; ++seat)
-    if (slots_[seat].inUse || rules::computerPlayed(slots_, seat, state_.computerPlayers))
-      slots_[seat].tookPart = true;
+  for (int seat = 1; seat <= kSeatCount; ++seat) {
+    PlayerSlot& s = slots_[seat];
+    if (s.inUse) {
+      s.tookPart = true;
+      if (!s.name.empty()) s.playedBy = s.name;
+    } else if (rules::computerPlayed(slots_, seat, state_.computerPlayers)) {
+      s.tookPart = true;
+      s.playedBy = s.defaultName;
+    }
+  }
 }
 
 // Turn start.

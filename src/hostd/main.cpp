@@ -100,6 +100,7 @@ int main(int argc, char** argv) {
   std::signal(SIGTERM, onSignal);
 
   TServer server;
+  server.setDedicated(true);
   server.setBotSpeed(botSpeed);
   server.setClockSecondMs(clockMs);
   server.OnAdmitted = [](int slot, const std::string& name) {

@@ -55,4 +55,68 @@ TEST_F(PlayRules, ATieNamesOnlyTheSeatsThatPlayed) {
             (Lines{"CMD_winner+1+Ann and Bob+1+0+0+2+0+0+3+0+0+4+0+0"}));
 }
 
+// The game's own hosting player cannot leave, so its turn needs no clean-up;
+// on a dedicated host slot 1 is a seat like any other.
+TEST_F(PlayRules, SlotOneLeavingDuringItsTurnEndsItOnADedicatedHost) {
+  for (bool dedicated : {true, false}) {
+    SCOPED_TRACE(dedicated ? "dedicated" : "in the game");
+    server.setDedicated(dedicated);
+    clients.clear();
+    ASSERT_TRUE(pumpUntil([&] { return !server.slotTable()[1].inUse && !server.slotTable()[2].inUse; }));
+    WireClient& ann = join("Ann");
+    WireClient& bob = join("Bob");
+    start(ann, 60, false, false);
+    tickUntilPhase(kPhaseTurn);
+    ann.close();
+    ASSERT_TRUE(bob.waitFor("CMD_playerdisconnected+1+Ann"));
+    if (!dedicated) {
+      EXPECT_EQ(server.state().timerPhase, kPhaseTurn);
+      continue;
+    }
+    EXPECT_EQ(server.state().timerPhase, kPhaseChoose);
+    EXPECT_EQ(server.state().countdown, 1);
+    tickUntilPhase(kPhaseGetReady);
+    EXPECT_EQ(server.state().currentPlayer, 2);
+  }
+}
+
+// Spectators of a match whose players all left see its result, and the next
+// player in slot 1 starts afresh.
+TEST_F(PlayRules, AMatchEveryPlayerLeftEndsWithItsResult) {
+  server.setDedicated(true);
+  WireClient& ann = join("Ann");
+  WireClient& bob = join("Bob");
+  join("Cy");
+  join("Dee");
+  WireClient& spy = join("Spy");
+  ASSERT_EQ(slotOf(spy), 5);
+  clients[2]->close();
+  clients[3]->close();
+  ASSERT_TRUE(spy.waitFor("CMD_playerdisconnected+4+Dee"));
+  start(ann, 60, false, false);
+  tickUntilPhase(kPhaseTurn);
+  server.slots_[1].potentials[8] = {12, 3};
+  ann.send(wire::choosecata(1, 9));
+  deliver();
+  tickUntilPhase(kPhaseTurn);
+  ASSERT_EQ(server.state().currentPlayer, 2);
+  bob.close();
+  ASSERT_TRUE(spy.waitFor("CMD_playerdisconnected+2+Bob"));
+  EXPECT_TRUE(server.state().matchRunning) << "Ann is still there";
+  ann.close();
+  ASSERT_TRUE(spy.waitFor("CMD_playerdisconnected+1+Ann"));
+  EXPECT_EQ(spy.withCommand(wire::cmd::winner),
+            (Lines{"CMD_winner+1+Ann+1+15+3+2+0+0+3+0+0+4+0+0"}));
+  EXPECT_FALSE(server.state().matchRunning);
+  EXPECT_FALSE(server.timer1Active());
+
+  WireClient& eve = join("Eve");
+  ASSERT_EQ(slotOf(eve), 1);
+  eve.send(wire::startgame("Eve", 60, false, false));
+  deliver();
+  sync();
+  EXPECT_EQ(nextplayers(eve), (Lines{"CMD_nextplayer+1+1+"}));
+  EXPECT_EQ(server.slotTable()[1].boxes[8], -1);
+}
+
 }  // namespace
