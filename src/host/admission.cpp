@@ -168,7 +168,7 @@ bool TServer::seatsDeserted() const {
 // play it) has filled a box.
 bool TServer::allSeatsChosen() const {
   for (int seat = 1; seat <= kSeatCount; ++seat) {
-    bool plays = slots_[seat].inUse || (seat == 2 && state_.computerPlayers);
+    bool plays = slots_[seat].inUse || (seat == 2 && state_.computerPlayers) || slots_[seat].computerSeat;
     if (plays && !slots_[seat].chosenThisRound) return false;
   }
   return true;

@@ -35,14 +35,20 @@ void TServer::computerplay(int s) {
     submit(s, self + pending);
     return;
   }
-  if (seat.wordCount < 8 && state_.countdown == state_.turnSeconds / 2 &&
+  const bool expert = seatSkill(s) == Skill::Expert;
+  // Short of words at half time, a roll of fresh dice; an expert instead
+  // rolls whenever its dice hold nothing worth playing.
+  if (!expert && seat.wordCount < 8 && state_.countdown == state_.turnSeconds / 2 &&
       seat.throwNumber < rules::kThrows) {
     throw_(s, self + "+");
     return;
   }
-  auto found = computer::searchWord(listboxWords_, seat, rng_);
-  if (!found) {
-    wakeComputerPlayers();
+  auto placement = computerWord(s);
+  if (!placement) {
+    if (expert && seat.throwNumber < rules::kThrows)
+      throw_(s, self + "+");
+    else
+      wakeComputerPlayers();
     return;
   }
   // A connected player who is watching keeps the rolls and the choice to
@@ -50,7 +56,7 @@ void TServer::computerplay(int s) {
   if (seat.inUse) return;
   std::string pending;
   for (int place = 1; place <= computer::kMaxPlaces; ++place) {
-    int die = found->placement[static_cast<std::size_t>(place - 1)];
+    int die = (*placement)[static_cast<std::size_t>(place - 1)];
     if (die == 0) continue;
     clickletter(s, self + "+" + std::to_string(die) + "+" + std::to_string(place));
     pending += "+" + std::to_string(die);
@@ -61,8 +67,52 @@ void TServer::computerplay(int s) {
   }
 }
 
+std::optional<computer::Placement> TServer::computerWord(int s) {
+  const PlayerSlot& seat = slots_[s];
+  switch (seatSkill(s)) {
+    case Skill::Beginner: {
+      static const std::vector<std::string> pool = computer::beginnerWords(listboxWords_);
+      auto found = computer::searchWord(pool, seat, rng_, computer::kBeginnerAttempts);
+      if (found) return found->placement;
+      return std::nullopt;
+    }
+    case Skill::Normal: {
+      auto found = computer::searchWord(listboxWords_, seat, rng_);
+      if (found) return found->placement;
+      return std::nullopt;
+    }
+    case Skill::Expert: break;
+  }
+  // Every word on the dice is found once per roll and kept while they stay.
+  const auto& index = computer::WordIndex::builtin();
+  ExpertMemory& memory = expert_[static_cast<std::size_t>(s)];
+  auto sameDice = [&] {
+    for (int d = 0; d < kDice; ++d)
+      if (memory.dice[static_cast<std::size_t>(d)].letter != seat.dice[static_cast<std::size_t>(d)].letter)
+        return false;
+    return true;
+  };
+  if (!sameDice()) {
+    memory.dice = seat.dice;
+    memory.fits = index.fitting(computer::countLetters(seat.dice));
+  }
+  auto pick = computer::bestWord(index, memory.fits, seat);
+  if (!pick) return std::nullopt;
+  if (pick->gain < computer::kExpertRollBelow && seat.throwNumber < rules::kThrows) return std::nullopt;
+  return computer::placeExactly(pick->word, seat.dice);
+}
+
+void TServer::setSeatSkill(int seat, Skill skill) {
+  if (SlotTable::isSeat(seat)) seatSkill_[static_cast<std::size_t>(seat)] = skill;
+}
+
+Skill TServer::seatSkill(int seat) const {
+  return SlotTable::isSeat(seat) ? seatSkill_[static_cast<std::size_t>(seat)] : kDefaultSkill;
+}
+
 void TServer::chooseforthem(int s) {
-  int category = computer::chooseCategory(slots_[s]);
+  int category = seatSkill(s) == Skill::Expert ? computer::chooseCategoryExpert(slots_[s])
+                                               : computer::chooseCategory(slots_[s]);
   if (category == 0) return;
   choosecata(s, std::to_string(s) + "+" + std::to_string(category) + "+");
 }

@@ -22,6 +22,7 @@ void HostClock::setManual(bool manual) {
 
 void HostClock::start() {
   active_ = true;
+  ++starts_;
   if (!manual_) timer_->start();
 }
 

@@ -22,11 +22,15 @@ class HostClock {
   bool isActive() const { return active_; }
   void setInterval(int ms);
   int interval() const { return timer_->interval(); }
+  // How often the clock was started: a driver of manual clocks learns from
+  // it that a clock began a new interval.
+  long long starts() const { return starts_; }
 
  private:
   QTimer* timer_;  // owned by the parent QObject
   bool active_ = false;
   bool manual_ = false;
+  long long starts_ = 0;
 };
 
 }  // namespace quillax

@@ -29,7 +29,7 @@ std::array<std::array<int, kDice>, kThrows> drawLetterTable(std::mt19937& rng) {
 
 bool computerPlayed(const SlotTable& slots, int seat, bool computerPlayers) {
   const PlayerSlot& s = slots[seat];
-  return (seat == 2 && !s.inUse && computerPlayers) || s.justWatching;
+  return (seat == 2 && !s.inUse && computerPlayers) || s.justWatching || s.computerSeat;
 }
 
 NextSeat nextSeat(const SlotTable& slots, int current, int seatCount, bool computerPlayers) {
@@ -38,7 +38,7 @@ NextSeat nextSeat(const SlotTable& slots, int current, int seatCount, bool compu
   for (int step = 0; step < seatCount; ++step) {
     seat = seat >= seatCount ? 1 : seat + 1;
     if (seat == 1) next.newRound = true;
-    if (slots[seat].inUse || (seat == 2 && computerPlayers)) {
+    if (slots[seat].inUse || (seat == 2 && computerPlayers) || slots[seat].computerSeat) {
       next.seat = seat;
       return next;
     }

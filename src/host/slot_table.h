@@ -38,6 +38,9 @@ struct PlayerSlot {
   int queued = 0;               // messages of this connection in receivedlist
   std::int32_t total = 0;
   bool justWatching = false;
+  // Played by the computer from start to end though nobody sits there (a
+  // match between computer players only). Kept across matches.
+  bool computerSeat = false;
   std::string defaultName;      // "Rezu", "Klock", "Kling" for seats 2..4
   std::array<std::int32_t, kCategories> boxes{};  // -1 while not filled
   std::int32_t bonus = 0;

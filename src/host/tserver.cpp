@@ -40,6 +40,7 @@ TServer::TServer(QObject* parent)
       spellit_(builtinDictionary()),
       listboxWords_(builtinComputerWords()) {
   sock1_->NoDelay = true;  // every accepted connection answers without delay
+  seatSkill_.fill(kDefaultSkill);
   sock1_->OnAccept = [this](TSock* s) { Sock1Accept(s); };
   tempsock_.OnDisconnect = [this](TSock* s) { tempsockDisconnect(s); };
   tempsock_.OnInfo = [this](TSock* s, TSocketInfo i, const std::string& m) {

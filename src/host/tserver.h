@@ -14,11 +14,14 @@
 #include <deque>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <random>
 #include <string>
 #include <string_view>
 
+#include "host/computer_player.h"
 #include "host/host_clock.h"
+#include "host/skill.h"
 #include "host/slot_table.h"
 #include "dict/tdictn.h"
 #include "net/tsock.h"
@@ -65,6 +68,12 @@ class TServer : public QObject {
   // A dedicated host has no hosting player of its own: the player in slot 1
   // may leave like any other, and the turn clock treats it so.
   void setDedicated(bool dedicated) { dedicated_ = dedicated; }
+
+  // How well the computer plays: setBotSkill for every seat (the hosting
+  // player's choice), setSeatSkill for one seat 1..4.
+  void setBotSkill(Skill skill) { seatSkill_.fill(skill); }
+  void setSeatSkill(int seat, Skill skill);
+  Skill seatSkill(int seat) const;
 
   // The letter dice and the computer players draw from this generator,
   // seeded from the clock; a test fixes the seed to replay a match.
@@ -147,6 +156,9 @@ class TServer : public QObject {
   // The computer players (computer.cpp).
   void computerplay(int seat);
   void chooseforthem(int seat);
+  // Where the seat's next word lies on its dice, as its skill finds it;
+  // nothing when it finds none (an expert then rather rolls again).
+  std::optional<computer::Placement> computerWord(int seat);
 
   // Sending; a broadcast goes to every slot in use.
   void sendTo(int slot, const std::string& text);
@@ -157,6 +169,14 @@ class TServer : public QObject {
   HostState state_;
 
  private:
+  friend class SelfPlayHost;
+
+  // What an expert found on a seat's dice, kept while the dice stay.
+  struct ExpertMemory {
+    std::array<Die, kDice> dice{};
+    std::vector<std::uint32_t> fits;
+  };
+
   struct Queued {
     int sender = 0;  // the Tag of the connection the message arrived on
     std::string text;
@@ -193,6 +213,8 @@ class TServer : public QObject {
   HostClock computertimer_;
   bool dedicated_ = false;
   int botSpeed_ = kDefaultBotSpeedMs;
+  std::array<Skill, kSeatCount + 1> seatSkill_;
+  std::array<ExpertMemory, kSeatCount + 1> expert_;
   int clockSecondMs_ = kTimer1Ms;
   std::mt19937 rng_;
   const TDictn& spellit_;

@@ -7,9 +7,11 @@
 #include <cstring>
 #include <ctime>
 #include <string>
+#include <vector>
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include "host/self_play.h"
 #include "host/tserver.h"
 #include "net/app_error.h"
 #include "net/tsock.h"
@@ -38,11 +40,22 @@ void logLine(const std::string& text) {
 void usage(FILE* to) {
   std::fprintf(to,
                "Usage: quillax-host [--port N] [--bot-speed 750|1100|1500]\n"
+               "                    [--bot-skill beginner|normal|expert]\n"
+               "       quillax-host --self-play N [--seed S] [--seats SKILL,SKILL,...]\n"
                "Runs a Quillax match host without a display. The first player to\n"
                "connect takes slot 1 and hosts the match: starts it, removes players.\n"
                "  --port N          TCP port to listen on (default 7772)\n"
                "  --bot-speed MS    computer player's pace in milliseconds per step:\n"
                "                    1500 slow, 1100 normal (default), 750 fast\n"
+               "  --bot-skill SKILL computer player's skill: beginner, normal (default)\n"
+               "                    or expert\n"
+               "  --self-play N     plays N whole matches between computer players as\n"
+               "                    fast as the machine allows, prints a table of\n"
+               "                    their results and exits (no network)\n"
+               "  --seed S          seed of the self-play series (default 1); the same\n"
+               "                    seed prints the same table\n"
+               "  --seats LIST      self-play seats by skill, e.g. normal,expert\n"
+               "                    (default: two seats of --bot-skill)\n"
                "  --clock-ms MS     length of one second of the match clocks in\n"
                "                    milliseconds (default 1000; smaller replays a\n"
                "                    match quickly, for tests)\n"
@@ -66,6 +79,10 @@ int main(int argc, char** argv) {
   std::string port = "7772";
   int botSpeed = TServer::kDefaultBotSpeedMs;
   int clockMs = TServer::kTimer1Ms;
+  Skill botSkill = kDefaultSkill;
+  int selfPlay = 0;
+  unsigned seed = 1;
+  std::vector<Skill> seats;
   for (int i = 1; i < argc; ++i) {
     std::string a = argv[i];
     if (a == "--help" || a == "-h") {
@@ -80,6 +97,20 @@ int main(int argc, char** argv) {
       if (!n || (*n != 750 && *n != 1100 && *n != 1500))
         return usageError(std::string("bad bot speed '") + argv[i] + "'");
       botSpeed = *n;
+    } else if (a == "--bot-skill" && i + 1 < argc) {
+      auto skill = parseSkill(argv[++i]);
+      if (!skill) return usageError(std::string("bad bot skill '") + argv[i] + "'");
+      botSkill = *skill;
+    } else if (a == "--self-play" && i + 1 < argc) {
+      auto n = wire::parseInt(argv[++i]);
+      if (!n || *n < 1 || *n > 1000000) return usageError(std::string("bad match count '") + argv[i] + "'");
+      selfPlay = *n;
+    } else if (a == "--seed" && i + 1 < argc) {
+      auto n = wire::parseInt(argv[++i]);
+      if (!n || *n < 0) return usageError(std::string("bad seed '") + argv[i] + "'");
+      seed = static_cast<unsigned>(*n);
+    } else if (a == "--seats" && i + 1 < argc) {
+      if (!parseSeatSkills(argv[++i], seats)) return usageError(std::string("bad seats '") + argv[i] + "'");
     } else if (a == "--clock-ms" && i + 1 < argc) {
       auto n = wire::parseInt(argv[++i]);
       if (!n || *n < 1 || *n > 60000)
@@ -88,6 +119,16 @@ int main(int argc, char** argv) {
     } else {
       return usageError("unknown argument '" + a + "'");
     }
+  }
+
+  if (selfPlay > 0) {
+    SelfPlayOptions options;
+    options.matches = selfPlay;
+    options.seed = seed;
+    options.seats = seats.empty() ? std::vector<Skill>{botSkill, botSkill} : seats;
+    options.botSpeedMs = botSpeed;
+    std::fputs(formatSelfPlay(runSelfPlay(options)).c_str(), stdout);
+    return 0;
   }
 
   if (::socketpair(AF_UNIX, SOCK_STREAM, 0, signalPipe) != 0) return 1;
@@ -102,6 +143,7 @@ int main(int argc, char** argv) {
   TServer server;
   server.setDedicated(true);
   server.setBotSpeed(botSpeed);
+  server.setBotSkill(botSkill);
   server.setClockSecondMs(clockMs);
   server.OnAdmitted = [](int slot, const std::string& name) {
     logLine("admitted slot " + std::to_string(slot) + ": " + name +

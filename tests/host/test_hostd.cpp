@@ -105,11 +105,26 @@ TEST_F(HostProcess, ExplainsItselfAndRefusesBadArguments) {
   EXPECT_TRUE(help.contains("--bot-speed")) << help.toStdString();
 
   for (QStringList args : {QStringList{"--bot-speed", "1000"}, QStringList{"--port", "x"},
-                           QStringList{"--frobnicate"}}) {
+                           QStringList{"--frobnicate"}, QStringList{"--bot-skill", "pro"},
+                           QStringList{"--self-play", "2", "--seats", "normal,wizard"}}) {
     proc.start(QUILLAX_HOST_BINARY, args);
     ASSERT_TRUE(proc.waitForFinished(5000));
     EXPECT_EQ(proc.exitCode(), 2) << args.join(' ').toStdString();
   }
+}
+
+// Self-play needs no network and prints the same table for the same seed.
+TEST_F(HostProcess, SelfPlayPrintsTheSameTableForTheSameSeed) {
+  QByteArray out[2];
+  for (auto& o : out) {
+    proc.start(QUILLAX_HOST_BINARY, {"--self-play", "1", "--seed", "3", "--seats", "beginner,expert"});
+    ASSERT_TRUE(proc.waitForFinished(60000));
+    EXPECT_EQ(proc.exitCode(), 0);
+    o = proc.readAllStandardOutput();
+  }
+  EXPECT_EQ(out[0], out[1]);
+  EXPECT_TRUE(out[0].contains("Beginner")) << out[0].toStdString();
+  EXPECT_TRUE(out[0].contains("Expert")) << out[0].toStdString();
 }
 
 // A whole solo match against Rezu over TCP, turn length 1 second, the

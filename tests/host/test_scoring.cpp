@@ -2,6 +2,7 @@
 
 #include <set>
 
+#include "dict/tdictn.h"
 #include "host/computer_player.h"
 #include "host/scoring.h"
 
@@ -322,3 +323,72 @@ TEST(MatchRules, OnlySeatsThatTookPartWinOrTie) {
 }
 
 }  // namespace
+
+TEST(ComputerPlayer, ExactPlacementUsesEachDieOnce) {
+  PlayerSlot s = seatWithLetters("tacsrexyto");  // two Ts
+  struct Case {
+    const char* word;
+    bool fits;
+  } cases[] = {{"tot", true}, {"toast", true}, {"otter", true}, {"tattoo", false}, {"cab", false}};
+  for (const auto& [word, fits] : cases) {
+    auto p = computer::placeExactly(word, s.dice);
+    ASSERT_EQ(bool(p), fits) << word;
+    if (!p) continue;
+    std::vector<int> pos;
+    for (int d : *p)
+      if (d) pos.push_back(d);
+    EXPECT_EQ(spell(s, pos), word);
+  }
+}
+
+TEST(ComputerPlayer, ExpertFindsEveryWordOnTheDiceAndPrefersWhatScores) {
+  // Four records in the list's layout: a separator and 14 padded bytes.
+  auto record = [](std::string w) { return "\x1e" + w + std::string(14 - w.size(), ' '); };
+  std::string list = record("AT") + record("CAT") + record("SCARE") + record("SCATTERS") +
+                     record("TRACES") + record("CARTS") + record("ZOO");
+  computer::WordIndex index(list);
+  ASSERT_EQ(index.size(), 6u);  // two letters is too short to play
+
+  PlayerSlot s = seatWithLetters("tacsrexyts");
+  auto counts = computer::countLetters(s.dice);
+  std::set<std::string> fits;
+  for (auto i : index.fitting(counts)) fits.insert(index.word(i));
+  EXPECT_EQ(fits, (std::set<std::string>{"cat", "scare", "scatters", "traces", "carts"}));
+
+  // The eight-letter word opens the fixed-score box; once played, longer
+  // words that score in the length boxes come next.
+  std::vector<std::uint32_t> all = index.fitting(counts);
+  auto first = computer::bestWord(index, all, s);
+  ASSERT_TRUE(first);
+  EXPECT_EQ(first->word, "scatters");
+  judgeWord(s, "scatters", true);
+  EXPECT_EQ(computer::bestWord(index, all, s)->word, "traces");
+  for (const char* w : {"traces", "scare", "carts", "cat"}) judgeWord(s, w, true);
+  EXPECT_FALSE(computer::bestWord(index, all, s));
+}
+
+TEST(ComputerPlayer, ExpertFillsTheBoxThatBeatsItsTypicalScoreMost) {
+  PlayerSlot s;
+  // Three three-letter words (9) fall short of their box's typical 18; a
+  // run of five lengths (50) beats its typical 41, the letters (150) theirs
+  // of 143 by less.
+  s.potentials[0].score = 9;
+  s.potentials[7].score = 50;
+  s.potentials[8].score = 150;
+  EXPECT_EQ(computer::chooseCategoryExpert(s), 8);
+  s.potentials[7].score = 0;  // the letters box, 150 against 143
+  EXPECT_EQ(computer::chooseCategoryExpert(s), 9);
+  s.potentials = {};          // nothing scores: give up the least
+  EXPECT_EQ(computer::chooseCategoryExpert(s), 5);
+  s.boxes.fill(0);
+  EXPECT_EQ(computer::chooseCategoryExpert(s), 0);
+}
+
+TEST(ComputerPlayer, BeginnerPoolHoldsOnlyShortWords) {
+  auto pool = computer::beginnerWords(computerPlayerWords());
+  ASSERT_FALSE(pool.empty());
+  for (const auto& w : pool) {
+    EXPECT_GE(w.size(), 3u) << w;
+    EXPECT_LE(w.size(), computer::kBeginnerLongest) << w;
+  }
+}
