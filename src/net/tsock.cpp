@@ -14,9 +14,10 @@
 
 namespace quillax {
 
-using detail::dottedText;
 using detail::fire;
+using detail::fromSockaddr;
 using detail::setNonBlocking;
+using detail::SockAddr;
 using detail::toSockaddr;
 
 const char* const SocketInfoText[8] = {"Lookup",  "Connect", "Close",  "Listen",
@@ -63,7 +64,7 @@ void TSock::setHostName(const std::string& name) {
   if (socketType_ == stStream && connected_)
     info(siLookup, "Setting HostName While Connected Has No Effect");
   hostName_ = name;
-  if (socketType_ == stDatagram && connected_) target_.addr = LookupHost(name);
+  if (socketType_ == stDatagram && connected_) target_.host = LookupHost(name);
 }
 
 void TSock::setPortName(const std::string& name) {
@@ -195,13 +196,9 @@ void TSock::handle(Event event, int wsaError) {
         return;
       case Event::Accept:
         if (AutoAccept && OnAutoAccept) {
-          sockaddr_in sa{};
-          socklen_t len = sizeof sa;
-          int nfd = ::accept4(fd_, reinterpret_cast<sockaddr*>(&sa), &len, SOCK_CLOEXEC);
+          int nfd = acceptOne();
           if (nfd == -1) return;
-          peer_.port = sa.sin_port;
-          peer_.addr = sa.sin_addr.s_addr;
-          TSock* newSock = makeAcceptedSock(nfd, dottedText(sa.sin_addr.s_addr));
+          TSock* newSock = makeAcceptedSock(nfd, PeerAddressText());
           if (blocking_) {
             handOverOnThread(newSock);
           } else {
@@ -271,18 +268,27 @@ bool TSock::Open() {
   // Every socket is close-on-exec: a program the game starts (the lobby, an
   // installer) must not inherit the listener or a connection and keep them
   // alive after the game has ended.
-  fd_ = ::socket(AF_INET, (socketType_ == stStream ? SOCK_STREAM : SOCK_DGRAM) | SOCK_CLOEXEC, 0);
+  int type = (socketType_ == stStream ? SOCK_STREAM : SOCK_DGRAM) | SOCK_CLOEXEC;
+  fd_ = ::socket(AF_INET, type, 0);
   if (fd_ == -1) return false;
-  if (socketType_ == stStream) applyNoDelay(fd_, NoDelay);
-  target_.family = AF_INET;
   target_.port = LookupPort(portName_);
-  target_.addr = socketType_ == stStream ? LookupHost(hostName_) : htonl(INADDR_ANY);
+  target_.host = socketType_ == stStream ? LookupHost(hostName_) : HostAddress::fromIPv4(htonl(INADDR_ANY));
+  if (target_.host.family == AF_INET6) {
+    // The socket was made before the lookup told the family. Where the system
+    // has no IPv6 the IPv4 one stays, and the connect reports why it failed.
+    int v6 = ::socket(AF_INET6, type, 0);
+    if (v6 != -1) {
+      ::close(fd_);
+      fd_ = v6;
+    }
+  }
+  if (socketType_ == stStream) applyNoDelay(fd_, NoDelay);
   registerNotifications();
-  sockaddr_in sa = toSockaddr(target_.addr, target_.port);
+  SockAddr sa = toSockaddr(target_.host, target_.port);
   if (socketType_ == stStream) {
     if (!blocking_) {
       connecting_ = true;
-      int rc = ::connect(fd_, reinterpret_cast<sockaddr*>(&sa), sizeof sa);
+      int rc = ::connect(fd_, sa.get(), sa.length);
       if (rc == 0 || errno == EINPROGRESS || errno == EINTR) {
         // Completion, good or bad, arrives as write readiness.
       } else {
@@ -396,7 +402,17 @@ void TSock::setListen(bool listen) {
     info(siListen, "Listening Already Running");
     return;
   }
-  fd_ = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  // One IPv6 socket that takes IPv4 connections too (as ::ffff:a.b.c.d);
+  // IPv4 alone where the system has no IPv6.
+  HostAddress any = HostAddress::fromIPv4(htonl(INADDR_ANY));
+  fd_ = ::socket(AF_INET6, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  int v6only = 0;
+  if (fd_ != -1 && setsockopt(fd_, IPPROTO_IPV6, IPV6_V6ONLY, &v6only, sizeof v6only) == 0) {
+    any.family = AF_INET6;  // all sixteen bytes zero: ::
+  } else {
+    if (fd_ != -1) ::close(fd_);
+    fd_ = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  }
   if (fd_ == -1) {
     listen_ = false;
     throw ESockException("Listen - Error Binding Socket");
@@ -405,8 +421,8 @@ void TSock::setListen(bool listen) {
   setsockopt(fd_, SOL_SOCKET, SO_REUSEADDR, &reuse, sizeof reuse);
   std::uint16_t port = LookupPort(portName_);
   registerNotifications();
-  sockaddr_in sa = toSockaddr(htonl(INADDR_ANY), port);
-  if (::bind(fd_, reinterpret_cast<sockaddr*>(&sa), sizeof sa) != 0) {
+  SockAddr sa = toSockaddr(any, port);
+  if (::bind(fd_, sa.get(), sa.length) != 0) {
     listen_ = false;
     dropNotifiers();  // the handle stays, so a second attempt reads "Already In Use"
     throw ESockException("Listen - Error Binding Socket");
@@ -420,6 +436,19 @@ void TSock::setListen(bool listen) {
   }
   listen_ = true;
   info(siListen, "Listening Started");
+}
+
+// Accepts one waiting connection, close-on-exec like every socket here, and
+// keeps the remote address as the peer address.
+int TSock::acceptOne() {
+  SockAddr sa;
+  int nfd;
+  do {
+    sa.length = sizeof sa.storage;
+    nfd = ::accept4(fd_, sa.get(), &sa.length, SOCK_CLOEXEC);
+  } while (nfd == -1 && errno == EINTR);
+  peer_.host = fromSockaddr(sa, &peer_.port);
+  return nfd;
 }
 
 TSock* TSock::makeAcceptedSock(int fd, const std::string& remoteAddress) {
@@ -446,29 +475,23 @@ bool TSock::Accept(TSock*& NewSock) {
   if (blocking_) info(siAccept, "Blocking Accept");
   acceptArmed_ = true;
   if (readNotifier_ && !dispatching_) readNotifier_->setEnabled(true);
-  sockaddr_in sa{};
-  socklen_t len = sizeof sa;
-  int nfd;
-  do {
-    nfd = ::accept4(fd_, reinterpret_cast<sockaddr*>(&sa), &len, SOCK_CLOEXEC);
-  } while (nfd == -1 && errno == EINTR);
-  peer_.port = sa.sin_port;
-  peer_.addr = sa.sin_addr.s_addr;
+  int nfd = acceptOne();
   if (nfd == -1) {
     info(siAccept, "Could Not Accept Connection");
     return false;
   }
-  NewSock = makeAcceptedSock(nfd, dottedText(sa.sin_addr.s_addr));
+  NewSock = makeAcceptedSock(nfd, PeerAddressText());
   info(siAccept, "Created New TSock Structure");
   return true;
 }
 
 int TSock::LocalPort() const {
   if (fd_ == -1) return 0;
-  sockaddr_in sa{};
-  socklen_t len = sizeof sa;
-  if (getsockname(fd_, reinterpret_cast<sockaddr*>(&sa), &len) != 0) return 0;
-  return ntohs(sa.sin_port);
+  SockAddr sa;
+  std::uint16_t port = 0;
+  if (getsockname(fd_, sa.get(), &sa.length) != 0) return 0;
+  fromSockaddr(sa, &port);
+  return ntohs(port);
 }
 
 

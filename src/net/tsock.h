@@ -1,7 +1,7 @@
 #pragma once
 // TSock: the one network object of the program.
 //
-// A TSock owns one IPv4 socket, a receive buffer and a send buffer, and
+// A TSock owns one IPv4 or IPv6 socket, a receive buffer and a send buffer, and
 // reports what happens on the socket as events on the thread that owns it.
 // Readiness comes from QSocketNotifier inside the Qt event loop, one event at
 // a time and in arrival order. The component moves bytes only; cutting the
@@ -13,6 +13,9 @@
 #include <QObject>
 #include <QPointer>
 
+#include <sys/socket.h>
+
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <functional>
@@ -22,7 +25,6 @@
 #include <string_view>
 
 class QSocketNotifier;
-struct sockaddr_in;
 
 namespace quillax {
 
@@ -49,6 +51,23 @@ extern const char* const SocketInfoText[8];
 
 class TSock;
 class TSockStream;
+namespace detail {
+struct SockAddr;
+}
+
+// An IPv4 or IPv6 host address.
+struct HostAddress {
+  int family = AF_INET;                  // AF_INET or AF_INET6
+  std::array<std::uint8_t, 16> bytes{};  // network order; IPv4 takes the first four
+  std::uint32_t scope = 0;               // the interface of an IPv6 link-local address
+
+  static HostAddress fromIPv4(std::uint32_t networkAddr);
+  // The IPv4 address in network order; 0 for an IPv6 address.
+  std::uint32_t IPv4() const;
+  // Dotted IPv4 text, or IPv6 text without brackets.
+  std::string text() const;
+  bool operator==(const HostAddress&) const = default;
+};
 
 using TNotifyEvent = std::function<void(TSock* Sender)>;
 using TNotifyInfoEvent =
@@ -133,9 +152,13 @@ class TSock : public QObject {
   bool Accept(TSock*& NewSock);
   bool SendDatagram(std::string_view bytes, const std::string& host);
   std::string ReceiveDatagram(std::string& fromHost);
+  // The peer's address as text: dotted IPv4 (also for an IPv4 peer of an
+  // IPv6 listener), else IPv6.
   std::string PeerAddressText() const;
-  // Address and port in network byte order.
-  std::uint32_t LookupHost(const std::string& name);
+  // A name is an IPv6 literal (brackets allowed: "[::1]"), a dotted IPv4
+  // address (it starts with a digit), or a host name; a name with IPv4 and
+  // IPv6 addresses gives its first IPv4 one. Port in network byte order.
+  HostAddress LookupHost(const std::string& name);
   std::uint16_t LookupPort(const std::string& name);
   TSockStream& Stream() { return *stream_; }
 
@@ -162,15 +185,16 @@ class TSock : public QObject {
   void handleClose();
   bool flushSendBuffer();  // one send call; false when the call failed
   std::string takeFromBuffer(int n);
+  int acceptOne();
   TSock* makeAcceptedSock(int fd, const std::string& remoteAddress);
 
   // The modes the game never configures (tsock_modes.cpp).
   void handOverOnThread(TSock* newSock);
-  void connectBlocking(const sockaddr_in& sa);
+  void connectBlocking(const detail::SockAddr& sa);
   void sendBlocking();
   std::string receiveBlocking(int limit);
   bool waitReadable();
-  void bindDatagram(const sockaddr_in& sa);
+  void bindDatagram(const detail::SockAddr& sa);
 
   TSocketType socketType_ = stStream;
   std::string hostName_;
@@ -190,9 +214,8 @@ class TSock : public QObject {
   bool writableDue_ = false;
 
   struct Address {
-    std::uint16_t family = 2;
-    std::uint16_t port = 0;   // network order
-    std::uint32_t addr = 0;   // network order
+    HostAddress host;
+    std::uint16_t port = 0;  // network order
   };
   Address target_;
   Address peer_;

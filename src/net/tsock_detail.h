@@ -2,10 +2,14 @@
 // Small helpers shared by the TSock sources; not part of the interface.
 #include <arpa/inet.h>
 #include <fcntl.h>
+#include <netdb.h>
 #include <netinet/in.h>
+#include <sys/socket.h>
 
 #include <cstdint>
 #include <string>
+
+#include "tsock.h"
 
 namespace quillax::detail {
 
@@ -22,26 +26,27 @@ inline bool startsWithDigit(const std::string& s) {
   return !s.empty() && s[0] >= '0' && s[0] <= '9';
 }
 
-inline std::string dottedText(std::uint32_t networkAddr) {
-  char text[INET_ADDRSTRLEN] = {};
-  in_addr a{};
-  a.s_addr = networkAddr;
-  inet_ntop(AF_INET, &a, text, sizeof text);
-  return text;
-}
-
 inline void setNonBlocking(int fd, bool on) {
   int flags = fcntl(fd, F_GETFL, 0);
   if (flags < 0) return;
   fcntl(fd, F_SETFL, on ? (flags | O_NONBLOCK) : (flags & ~O_NONBLOCK));
 }
 
-inline sockaddr_in toSockaddr(std::uint32_t addr, std::uint16_t port) {
-  sockaddr_in sa{};
-  sa.sin_family = AF_INET;
-  sa.sin_port = port;
-  sa.sin_addr.s_addr = addr;
-  return sa;
-}
+// A socket address of either family, ready for bind, connect and sendto, or
+// to be filled by accept, recvfrom and getsockname.
+struct SockAddr {
+  sockaddr_storage storage{};
+  socklen_t length = sizeof storage;
+  sockaddr* get() { return reinterpret_cast<sockaddr*>(&storage); }
+  const sockaddr* get() const { return reinterpret_cast<const sockaddr*>(&storage); }
+};
+
+SockAddr toSockaddr(const HostAddress& host, std::uint16_t port);
+// The host address in a socket address. An IPv4 peer of an IPv6 socket
+// (::ffff:a.b.c.d) reads as plain IPv4, so it is shown and compared as such.
+HostAddress fromSockaddr(const SockAddr& sa, std::uint16_t* port = nullptr);
+// The address a connection to a looked-up name goes to: the first IPv4 one,
+// else the first IPv6 one; nullptr when the list has neither.
+const addrinfo* preferredAddress(const addrinfo* list);
 
 }  // namespace quillax::detail

@@ -21,6 +21,8 @@
 namespace quillax {
 
 using detail::fire;
+using detail::fromSockaddr;
+using detail::SockAddr;
 using detail::toSockaddr;
 
 // ---------------------------------------------------------------------------
@@ -49,8 +51,8 @@ void TSock::handOverOnThread(TSock* newSock) { (new TSockThread(this, newSock))-
 // ---------------------------------------------------------------------------
 // Blocking stream operations
 
-void TSock::connectBlocking(const sockaddr_in& sa) {
-  if (::connect(fd_, reinterpret_cast<const sockaddr*>(&sa), sizeof sa) == 0) {
+void TSock::connectBlocking(const SockAddr& sa) {
+  if (::connect(fd_, sa.get(), sa.length) == 0) {
     connected_ = true;
     info(siConnect, "Blocking Socket Connected");
     fire(OnConnect, this);
@@ -113,8 +115,8 @@ bool TSock::waitReadable() {
 // ---------------------------------------------------------------------------
 // Datagram sockets
 
-void TSock::bindDatagram(const sockaddr_in& sa) {
-  if (::bind(fd_, reinterpret_cast<const sockaddr*>(&sa), sizeof sa) == 0) {
+void TSock::bindDatagram(const SockAddr& sa) {
+  if (::bind(fd_, sa.get(), sa.length) == 0) {
     connected_ = true;
     info(siConnect, "Datagram Socket Connected");
     fire(OnConnect, this);
@@ -127,9 +129,10 @@ bool TSock::SendDatagram(std::string_view bytes, const std::string& host) {
     throw ESockException("SendDatagram - Datagram Send Not Supported On Stream Sockets");
   setHostName(host);
   if (!bytes.empty()) {
-    sockaddr_in sa = toSockaddr(target_.addr, target_.port);
-    ::sendto(fd_, bytes.data(), bytes.size(), MSG_NOSIGNAL, reinterpret_cast<sockaddr*>(&sa),
-             sizeof sa);
+    // Datagram sockets are IPv4; an IPv6 target fails here, unreported like
+    // any failed datagram send.
+    SockAddr sa = toSockaddr(target_.host, target_.port);
+    ::sendto(fd_, bytes.data(), bytes.size(), MSG_NOSIGNAL, sa.get(), sa.length);
   }
   return true;
 }
@@ -142,14 +145,12 @@ std::string TSock::ReceiveDatagram(std::string& fromHost) {
   if (readNotifier_ && !dispatching_) readNotifier_->setEnabled(true);
   std::string out;
   if (waitReadable()) {
-    sockaddr_in sa{};
-    socklen_t len = sizeof sa;
-    ssize_t got = ::recvfrom(fd_, scratch_.get(), kReadChunk, MSG_DONTWAIT,
-                             reinterpret_cast<sockaddr*>(&sa), &len);
+    SockAddr sa;
+    ssize_t got =
+        ::recvfrom(fd_, scratch_.get(), kReadChunk, MSG_DONTWAIT, sa.get(), &sa.length);
     if (got > 0) {
       out.assign(scratch_.get(), static_cast<std::size_t>(got));
-      peer_.port = sa.sin_port;
-      peer_.addr = sa.sin_addr.s_addr;
+      peer_.host = fromSockaddr(sa, &peer_.port);
     }
   }
   fromHost = PeerAddressText();

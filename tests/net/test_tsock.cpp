@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <arpa/inet.h>
+#include <netdb.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
 #include <unistd.h>
@@ -16,6 +17,7 @@
 
 #include "net/app_error.h"
 #include "net/tsock.h"
+#include "net/tsock_detail.h"
 #include "net/wire.h"
 #include "support/pump.h"
 
@@ -386,15 +388,16 @@ TEST(TSock, PeerThatNeverReadsIsDroppedOnceTheSendBufferPassesTheLimit) {
   EXPECT_EQ(ci.count("Socket Closed"), 1);
 }
 
+void expectError(const std::function<void()>& op, const char* text) {
+  try {
+    op();
+    ADD_FAILURE() << "no error, expected " << text;
+  } catch (const ESockException& e) {
+    EXPECT_STREQ(e.what(), text);
+  }
+}
+
 TEST(TSock, OperationErrorsTable) {
-  auto expectError = [](const std::function<void()>& op, const char* text) {
-    try {
-      op();
-      ADD_FAILURE() << "no error, expected " << text;
-    } catch (const ESockException& e) {
-      EXPECT_STREQ(e.what(), text);
-    }
-  };
   TSock idle;
   expectError([&] { idle.Send("x"); }, "Send - Socket Not Connected");
   expectError([&] { idle.Receive(); }, "Receive - Socket Not Connected");
@@ -431,10 +434,10 @@ TEST(TSock, StoppingAListenerClosesItThenReportsListeningStopped) {
 
 TEST(TSock, LookupsAndErrorNames) {
   TSock s;
-  EXPECT_EQ(s.LookupHost("127.0.0.1"), htonl(INADDR_LOOPBACK));
+  EXPECT_EQ(s.LookupHost("127.0.0.1").IPv4(), htonl(INADDR_LOOPBACK));
   EXPECT_EQ(s.LookupPort("7772"), htons(7772));
-  EXPECT_EQ(s.LookupHost("LOCALHOST"), htonl(INADDR_LOOPBACK));
-  EXPECT_EQ(s.LookupHost("localhost"), htonl(INADDR_LOOPBACK));  // from the cache
+  EXPECT_EQ(s.LookupHost("LOCALHOST").IPv4(), htonl(INADDR_LOOPBACK));
+  EXPECT_EQ(s.LookupHost("localhost").IPv4(), htonl(INADDR_LOOPBACK));  // from the cache
   struct {
     int code;
     const char* name;
@@ -527,6 +530,87 @@ TEST(TSock, BlockingWaitLimitNeverOverflows) {
                {4294968, INT_MAX},     // once wrapped round to 704 ms
                {INT32_MAX, INT_MAX}};
   for (const auto& c : cases) EXPECT_EQ(BlockingWaitMilliseconds(c.seconds), c.ms) << c.seconds;
+}
+
+TEST(TSock, OneListenerTakesIPv4AndIPv6Joiners) {
+  Server server;
+  struct {
+    const char* join;
+    const char* seenAs;
+  } cases[] = {{"::1", "::1"}, {"[::1]", "::1"}, {"127.0.0.1", "127.0.0.1"}};
+  std::string got;
+  server.listener.OnRead = [&](TSock* s, int) { got += s->Receive(); };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.join);
+    got.clear();
+    std::size_t before = server.accepted.size();
+    auto joiner = client(server.port());
+    joiner->setHostName(c.join);
+    std::string back;
+    joiner->OnRead = [&](TSock* s, int) { back += s->Receive(); };
+    joiner->Open();
+    ASSERT_TRUE(pumpUntil([&] { return joiner->Connected() && server.accepted.size() > before; }));
+    TSock* a = server.accepted.back();
+    EXPECT_EQ(a->HostName(), c.seenAs);
+    EXPECT_EQ(server.listener.PeerAddressText(), c.seenAs);
+    joiner->Send("hi");
+    a->Send("ho");
+    ASSERT_TRUE(pumpUntil([&] { return got == "hi" && back == "ho"; }));
+  }
+}
+
+TEST(TSock, IPv6JoinsKeepTheErrorsTheyHadOverIPv4) {
+  InfoLog ri;
+  auto refused = client(freePort(), &ri);
+  refused->setHostName("[::1]");
+  refused->Open();
+  ASSERT_TRUE(pumpUntil([&] { return ri.has(siError, "Error #10061 (WSAECONNREFUSED)"); }));
+  EXPECT_FALSE(refused->Connected());
+  EXPECT_EQ(ri.count("Socket Closed"), 0);
+
+  TSock s;
+  struct {
+    const char* name;
+    int family;
+    const char* text;  // nullptr: no such host
+  } cases[] = {
+      {"::1", AF_INET6, "::1"},
+      {"[::1]", AF_INET6, "::1"},
+      {"2001:db8::7", AF_INET6, "2001:db8::7"},  // starts with a digit, yet IPv6
+      {"::ffff:127.0.0.1", AF_INET, "127.0.0.1"},
+      {"[::1", 0, nullptr},
+      {"::1]", 0, nullptr},
+      {"1::2::3", 0, nullptr},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    if (!c.text) {
+      expectError([&] { s.LookupHost(c.name); }, "Host Lookup - Could Not Find Host Entry");
+    } else {
+      HostAddress a = s.LookupHost(c.name);
+      EXPECT_EQ(a.family, c.family);
+      EXPECT_EQ(a.text(), c.text);
+    }
+  }
+}
+
+TEST(TSock, ANameGoesToItsIPv4AddressElseToItsIPv6One) {
+  sockaddr_in6 v6a{}, v6b{};
+  sockaddr_in v4{};
+  auto entry = [](int family, void* addr, addrinfo* next) {
+    addrinfo a{};
+    a.ai_family = family;
+    a.ai_addr = static_cast<sockaddr*>(addr);
+    a.ai_next = next;
+    return a;
+  };
+  addrinfo last6 = entry(AF_INET6, &v6b, nullptr);
+  addrinfo first6 = entry(AF_INET6, &v6a, &last6);
+  addrinfo v4last = entry(AF_INET, &v4, nullptr);
+  addrinfo v6first = entry(AF_INET6, &v6a, &v4last);
+  EXPECT_EQ(detail::preferredAddress(&v6first), &v4last);
+  EXPECT_EQ(detail::preferredAddress(&first6), &first6);  // a name with IPv6 addresses only
+  EXPECT_EQ(detail::preferredAddress(nullptr), nullptr);
 }
 
 TEST(TSock, DatagramSocketSendsToItsOwnPortAndReceives) {

@@ -125,6 +125,16 @@ TEST(Launch, HostedJoinedAndIncompleteLaunches) {
     EXPECT_TRUE(g.lobby.waitForClients(1));
   }
   {
+    SCOPED_TRACE("Ann ::1 false: joins over IPv6");
+    FakeHost host;
+    Game g({"Ann", "::1", "false"}, host.port());
+    g.window->show();
+    ASSERT_TRUE(host.waitForClients(1));
+    EXPECT_EQ(host.client(0).HostName(), "::1");  // arrived over IPv6
+    EXPECT_FALSE(g.window->state().hosting);
+    EXPECT_TRUE(g.errors.empty());
+  }
+  {
     SCOPED_TRACE("Ann 127.0.0.2: no connection at all");
     FakeHost host;
     Game g({"Ann", "127.0.0.2"}, host.port());
