@@ -157,7 +157,8 @@ struct FileCloser {
 using FilePtr = std::unique_ptr<std::FILE, FileCloser>;
 
 FilePtr openInput(const std::string& name) {
-  FilePtr f(std::fopen(name.c_str(), "rb"));
+  // "e": close-on-exec, like every descriptor the program opens.
+  FilePtr f(std::fopen(name.c_str(), "rbe"));
   if (!f) fail(kNoInput + name);
   return f;
 }
@@ -170,7 +171,7 @@ template <class Work>
 std::uint64_t intoOutputFile(const std::string& input, const std::string& name, Work&& work) {
   std::error_code error;
   if (std::filesystem::equivalent(input, name, error)) fail(kNoOutput + name);
-  std::FILE* out = std::fopen(name.c_str(), "wb");
+  std::FILE* out = std::fopen(name.c_str(), "wbe");
   if (!out) fail(kNoOutput + name);
   try {
     FileSink sink(out);
