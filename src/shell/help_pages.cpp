@@ -172,6 +172,9 @@ their phrase buttons.</td></tr>
 your turn.</td></tr>
 <tr><td valign="top"><b>Bot Speed</b></td><td>how fast Rezu plays: Slow, Normal or
 Fast.</td></tr>
+<tr><td valign="top"><b>Bot Skill</b></td><td>how well Rezu plays: Beginner keeps to short common
+words, Normal is the classic Rezu, Expert finds the best words on its dice and plans its boxes.
+The hosting player's choice counts.</td></tr>
 <tr><td valign="top"><b>Use Custom Letter Positioning</b></td><td>rolled dice land where you
 arranged them last instead of in the built-in layouts.</td></tr>
 <tr><td valign="top"><b>Set Key Options</b></td><td>choose the keys that roll, shuffle, submit,

@@ -2,6 +2,9 @@
 #include <QActionGroup>
 #include <QMenuBar>
 
+#include <initializer_list>
+#include <tuple>
+
 #include "client/game_board.h"
 #include "client/rack.h"
 #include "client/session.h"
@@ -33,6 +36,28 @@ QAction* item(QMenu* menu, const char* name, const QString& text, bool checkable
   return a;
 }
 
+// A submenu of mutually exclusive items, each carrying its value in the
+// "tag" property; the menu's own "tag" holds the value now chosen.
+template <class OnPick>
+QMenu* choiceMenu(QMenu* parent, const char* name, const QString& caption,
+                  std::initializer_list<std::tuple<const char*, const char*, int>> items, int chosen,
+                  OnPick onPick) {
+  QMenu* menu = parent->addMenu(caption);
+  menu->setObjectName(QString::fromLatin1(name));
+  menu->setProperty("tag", chosen);
+  auto* group = new QActionGroup(menu);
+  for (auto [objectName, text, tag] : items) {
+    QAction* a = menu->addAction(QString::fromLatin1(text));
+    a->setObjectName(QString::fromLatin1(objectName));
+    a->setProperty("tag", tag);
+    a->setCheckable(true);
+    a->setChecked(tag == chosen);
+    group->addAction(a);
+    QObject::connect(a, &QAction::triggered, menu, [a, onPick] { guarded([&] { onPick(a); }); });
+  }
+  return menu;
+}
+
 void showWindow(QWidget* w) {
   w->show();
   w->raise();
@@ -53,20 +78,14 @@ void Tchat::buildMenus() {
   options->addAction(sounds_->playSoundsAction());
   options->addAction(sounds_->playerPhraseSoundsAction());
   options->addMenu(sounds_->turnSoundMenu());
-  QMenu* speed = options->addMenu(QStringLiteral("Bot Speed"));
-  speed->setObjectName("BotSpeed1");
-  speed->setProperty("tag", 1100);
-  auto* speeds = new QActionGroup(speed);
-  for (auto [name, caption, tag] : {std::tuple{"Slow1", "Slow", 1500}, {"Normal1", "Normal", 1100},
-                                    {"Fast1", "Fast", 750}}) {
-    QAction* a = speed->addAction(QString::fromLatin1(caption));
-    a->setObjectName(QString::fromLatin1(name));
-    a->setProperty("tag", tag);
-    a->setCheckable(true);
-    a->setChecked(tag == 1100);
-    speeds->addAction(a);
-    connect(a, &QAction::triggered, this, [this, a] { guarded([this, a] { Fast1Click(a); }); });
-  }
+  choiceMenu(options, "BotSpeed1", QStringLiteral("Bot Speed"),
+             {{"Slow1", "Slow", 1500}, {"Normal1", "Normal", 1100}, {"Fast1", "Fast", 750}}, 1100,
+             [this](QAction* a) { Fast1Click(a); });
+  choiceMenu(options, "BotSkill1", QStringLiteral("Bot Skill"),
+             {{"Beginner1", "Beginner", static_cast<int>(Skill::Beginner)},
+              {"SkillNormal1", "Normal", static_cast<int>(Skill::Normal)},
+              {"Expert1", "Expert", static_cast<int>(Skill::Expert)}},
+             static_cast<int>(kDefaultSkill), [this](QAction* a) { BotSkillClick(a); });
   QAction* custom = item(options, "UseCustomLetterPositioning1",
                          QStringLiteral("Use Custom Letter Positioning"), true);
   custom->setChecked(state_.useCustomLayout);

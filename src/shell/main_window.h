@@ -10,6 +10,7 @@
 #include <optional>
 #include <string>
 
+#include "host/skill.h"
 #include "client/client_state.h"
 
 namespace quillax {
@@ -90,6 +91,10 @@ class Tchat : public QMainWindow {
   void setBotSpeed(int ms);
   int botSpeed() const;
   void Fast1Click(QAction* item);
+  // The computer players' skill; ticks the item, tells the host.
+  void setBotSkill(Skill skill);
+  Skill botSkill() const;
+  void BotSkillClick(QAction* item);
   // Fills the tally window's "Players In Current Game" from the seats.
   void loadchecklist();
   // A second copy asked us to come forward.

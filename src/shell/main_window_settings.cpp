@@ -50,6 +50,8 @@ void Tchat::buildSettings() {
   parts.state = &state_;
   parts.botSpeed = [this] { return botSpeed(); };
   parts.setBotSpeed = [this](int ms) { setBotSpeed(ms); };
+  parts.botSkill = [this] { return botSkill(); };
+  parts.setBotSkill = [this](Skill s) { setBotSkill(s); };
   parts.tell = [this](const std::string& text) { systemLine(text); };
   settings_ = std::make_unique<Settings>(options_.settingsFolder, std::move(parts));
 }
@@ -70,6 +72,24 @@ void Tchat::setBotSpeed(int ms) {
 
 void Tchat::Fast1Click(QAction* item) {
   setBotSpeed(item->property("tag").toInt());
+  saveSettings();
+}
+
+Skill Tchat::botSkill() const {
+  return static_cast<Skill>(findChild<QMenu*>("BotSkill1")->property("tag").toInt());
+}
+
+void Tchat::setBotSkill(Skill skill) {
+  auto* menu = findChild<QMenu*>("BotSkill1");
+  menu->setProperty("tag", static_cast<int>(skill));
+  for (QAction* a : menu->actions()) a->setChecked(a->property("tag").toInt() == static_cast<int>(skill));
+#if QUILLAX_HAVE_HOST
+  static_cast<TServer*>(server_.get())->setBotSkill(skill);
+#endif
+}
+
+void Tchat::BotSkillClick(QAction* item) {
+  setBotSkill(static_cast<Skill>(item->property("tag").toInt()));
   saveSettings();
 }
 

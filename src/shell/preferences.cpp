@@ -30,6 +30,7 @@ void readPreferences(const ProfileFile& file, Preferences& p,
   keep("Allplay", "0", p.allPlay);
   int speed = integer("Botspeed", 0);
   p.botSpeed = speed == 1500 || speed == 750 ? speed : 1000;
+  p.botSkill = parseSkill(text("Botskill", "")).value_or(kDefaultSkill);
   p.turnSound = text("Turnsound", "0") == "1" ? 1 : 0;
   for (int i = 0; i < 9; ++i) {
     std::string phrase = text("Phrase" + std::to_string(i + 1), "");
@@ -72,6 +73,7 @@ void writePreferences(ProfileFile& file, const Preferences& p) {
     put("Posx" + std::to_string(i + 1), std::to_string(p.posTop[i]));
     put("Posy" + std::to_string(i + 1), std::to_string(p.posLeft[i]));
   }
+  put("Botskill", skillName(p.botSkill));
 }
 
 void writePhrases(ProfileFile& file, const std::array<std::string, 9>& phrases) {

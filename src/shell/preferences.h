@@ -5,6 +5,7 @@
 #include <array>
 #include <string>
 
+#include "host/skill.h"
 #include "shell/profile_file.h"
 
 namespace quillax {
@@ -20,6 +21,7 @@ struct Preferences {
   int allowBot = 1;      // image_bot, 0 or 1
   int allPlay = 0;       // image_allplay, 0 or 1
   int botSpeed = 1100;   // ms between computer-player steps
+  Skill botSkill = kDefaultSkill;  // "Botskill", written after the others
   int turnSound = 0;     // 0 "Classic", 1 "New"
   bool playerPhraseSounds = true;
   bool playSounds = true;

@@ -37,6 +37,7 @@ bool keepChangedPreferences(const Preferences& now, const Preferences& start, Pr
   keepChanged(now.allowBot, start.allowBot, loaded.allowBot);
   keepChanged(now.allPlay, start.allPlay, loaded.allPlay);
   keepChanged(now.botSpeed, start.botSpeed, loaded.botSpeed);
+  keepChanged(now.botSkill, start.botSkill, loaded.botSkill);
   keepChanged(now.turnSound, start.turnSound, loaded.turnSound);
   keepChanged(now.playerPhraseSounds, start.playerPhraseSounds, loaded.playerPhraseSounds);
   keepChanged(now.playSounds, start.playSounds, loaded.playSounds);
@@ -72,6 +73,7 @@ Preferences Settings::gather() const {
   p.allowBot = parts_.gamestart->findChild<ui::PictureCheckBox*>("image_bot")->tag();
   p.allPlay = parts_.gamestart->findChild<ui::PictureCheckBox*>("image_allplay")->tag();
   p.botSpeed = parts_.botSpeed ? parts_.botSpeed() : 1100;
+  p.botSkill = parts_.botSkill ? parts_.botSkill() : kDefaultSkill;
   p.turnSound = parts_.sounds->turnSound();
   p.playerPhraseSounds = parts_.sounds->playerPhraseSounds();
   p.playSounds = parts_.sounds->playSounds();
@@ -96,6 +98,7 @@ void Settings::apply(const Preferences& p) {
   parts_.gamestart->changebox(QStringLiteral("image_bot"), p.allowBot);
   parts_.gamestart->changebox(QStringLiteral("image_allplay"), p.allPlay);
   if (parts_.setBotSpeed) parts_.setBotSpeed(p.botSpeed);
+  if (parts_.setBotSkill) parts_.setBotSkill(p.botSkill);
   parts_.sounds->setTurnSound(p.turnSound);
   for (int i = 0; i < 9; ++i)
     if (!p.phrases[i].empty()) parts_.chat->setPhrase(i + 1, QString::fromStdString(p.phrases[i]));

@@ -41,6 +41,8 @@ class Settings {
     ClientState* state = nullptr;
     std::function<int()> botSpeed;
     std::function<void(int ms)> setBotSpeed;  // ticks the menu item, tells the host
+    std::function<Skill()> botSkill;
+    std::function<void(Skill)> setBotSkill;
     std::function<void(const std::string& text)> tell;  // a system line
   };
 

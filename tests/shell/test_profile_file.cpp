@@ -129,6 +129,9 @@ TEST(Preferences, ValuesAndTheirRules) {
   const Case cases[] = {
       {"Botspeed=1100", [](auto& p) { return p.botSpeed == 1000; }},
       {"Botspeed=1500", [](auto& p) { return p.botSpeed == 1500; }},
+      {"Botskill=expert", [](auto& p) { return p.botSkill == Skill::Expert; }},
+      {"Botskill=Beginner", [](auto& p) { return p.botSkill == Skill::Beginner; }},
+      {"Botskill=wizard", [](auto& p) { return p.botSkill == Skill::Normal; }},
       {"botspeed=750", [](auto& p) { return p.botSpeed == 750; }},
       {"Botspeed=fast", [](auto& p) { return p.botSpeed == 1000; }},
       {"Textsize=11", [](auto& p) { return p.textSize == 11; }},
@@ -174,6 +177,8 @@ TEST(Preferences, WrittenInOrderAndReadBack) {
             0u)
       << text;
   EXPECT_EQ(text.find("Phrase"), std::string::npos);
+  // Our own key comes after the rest of the section.
+  EXPECT_TRUE(text.ends_with("\nBotskill=Normal\n")) << text;
   Preferences back = readFrom(text);
   EXPECT_EQ(back.botSpeed, 1000);  // "Normal" from the menu comes back as 1000
   EXPECT_EQ(back.keys, p.keys);

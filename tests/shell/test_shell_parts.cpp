@@ -155,6 +155,10 @@ TEST(SettingsFile, StoredValuesApplyAndAWriteKeepsTheLobbysSection) {
 
   j.client->action("Fast1")->trigger();
   EXPECT_EQ(server.botSpeed(), 750);
+  EXPECT_TRUE(j.client->action("SkillNormal1")->isChecked());
+  j.client->action("Expert1")->trigger();
+  EXPECT_EQ(server.seatSkill(2), Skill::Expert);
+  EXPECT_FALSE(j.client->action("SkillNormal1")->isChecked());
   std::string after = j.read();
   EXPECT_EQ(after.substr(0, lobby.size()), lobby);  // byte for byte, comments and order
   ProfileFile f(after);
@@ -163,6 +167,7 @@ TEST(SettingsFile, StoredValuesApplyAndAWriteKeepsTheLobbysSection) {
   EXPECT_EQ(f.value("quillax", "Phrase2"), "Hi all");  // the phrase window's key is left alone
   EXPECT_EQ(f.value("quillax", "Posx4"), "120");
   EXPECT_EQ(f.value("quillax", "Top"), "3");
+  EXPECT_EQ(f.value("quillax", "Botskill"), "Expert");
 }
 
 TEST(SettingsFile, NothingIsWrittenBeforeTheFirstLoad) {
