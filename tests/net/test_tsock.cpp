@@ -3,7 +3,12 @@
 #include <arpa/inet.h>
 #include <netdb.h>
 #include <netinet/in.h>
+#include <linux/filter.h>
+#include <linux/seccomp.h>
+#include <sys/prctl.h>
 #include <sys/socket.h>
+#include <sys/syscall.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <QCoreApplication>
@@ -12,6 +17,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <climits>
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 
@@ -557,6 +563,55 @@ TEST(TSock, OneListenerTakesIPv4AndIPv6Joiners) {
     a->Send("ho");
     ASSERT_TRUE(pumpUntil([&] { return got == "hi" && back == "ho"; }));
   }
+}
+
+// Runs `body` in a child process whose system refuses IPv6 sockets, as one
+// without IPv6 does; returns body's result, the child's exit code.
+int inProcessWithoutIPv6(const std::function<int()>& body) {
+  pid_t pid = fork();
+  if (pid == 0) {
+    sock_filter filter[] = {
+        BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(seccomp_data, nr)),
+        BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, __NR_socket, 0, 3),
+        BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(seccomp_data, args[0])),
+        BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, AF_INET6, 0, 1),
+        BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ERRNO | EAFNOSUPPORT),
+        BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ALLOW),
+    };
+    sock_fprog program{static_cast<unsigned short>(std::size(filter)), filter};
+    if (prctl(PR_SET_NO_NEW_PRIVS, 1, 0, 0, 0) != 0 ||
+        prctl(PR_SET_SECCOMP, SECCOMP_MODE_FILTER, &program) != 0)
+      _exit(100);
+    if (::socket(AF_INET6, SOCK_STREAM, 0) != -1 || errno != EAFNOSUPPORT) _exit(101);
+    _exit(body());
+  }
+  int status = 0;
+  waitpid(pid, &status, 0);
+  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+TEST(TSock, WithoutIPv6TheHostListensOnIPv4Alone) {
+  int result = inProcessWithoutIPv6([] {
+    try {
+      TSock listener;
+      listener.setPortName("0");
+      listener.setListen(true);
+      if (!listener.Listen() || listener.LocalPort() == 0) return 1;
+      int joiner = ::socket(AF_INET, SOCK_STREAM, 0);
+      sockaddr_in to{};
+      to.sin_family = AF_INET;
+      to.sin_port = htons(static_cast<std::uint16_t>(listener.LocalPort()));
+      to.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+      if (::connect(joiner, reinterpret_cast<sockaddr*>(&to), sizeof to) != 0) return 2;
+      TSock* accepted = nullptr;
+      if (!listener.Accept(accepted) || accepted->HostName() != "127.0.0.1") return 3;
+      return 0;
+    } catch (...) {
+      return 4;
+    }
+  });
+  ASSERT_NE(result, 100) << "this system cannot filter system calls";
+  EXPECT_EQ(result, 0);
 }
 
 TEST(TSock, IPv6JoinsKeepTheErrorsTheyHadOverIPv4) {
