@@ -15,6 +15,7 @@
 #include "host/tserver.h"
 #include "net/app_error.h"
 #include "net/tsock.h"
+#include "net/version.h"
 #include "net/wire.h"
 
 using namespace quillax;
@@ -60,6 +61,7 @@ void usage(FILE* to) {
                "                    milliseconds (default 1000; smaller replays a\n"
                "                    match quickly, for tests)\n"
                "  --help            show this text\n"
+               "  --version         show the version\n"
                "Logs one line per admission, refusal and departure on stderr.\n"
                "Ends cleanly on SIGINT or SIGTERM.\n");
 }
@@ -87,6 +89,9 @@ int main(int argc, char** argv) {
     std::string a = argv[i];
     if (a == "--help" || a == "-h") {
       usage(stdout);
+      return 0;
+    } else if (a == "--version") {
+      std::printf("quillax-host %s\n", std::string(kProgramVersion).c_str());
       return 0;
     } else if (a == "--port" && i + 1 < argc) {
       port = argv[++i];

@@ -13,10 +13,12 @@
 #include <string_view>
 #include <vector>
 
+#include "net/version.h"
+
 namespace quillax::wire {
 
 inline constexpr char kTerminator = '\xFF';
-inline constexpr std::string_view kVersion = "1.0.8";
+inline constexpr std::string_view kVersion = kWireVersion;
 
 // ---------------------------------------------------------------------------
 // Framing

@@ -48,7 +48,9 @@ Tabout::Tabout(std::function<bool(const QUrl&)> openUrl, QWidget* parent)
                              body());
   version->setObjectName("version");
   versionRow->addWidget(version);
-  auto* build = new QLabel(QStringLiteral(".2"), body());
+  auto* build = new QLabel(QStringLiteral(".") + QString::fromLatin1(kBuildNumber.data(),
+                                     static_cast<qsizetype>(kBuildNumber.size())),
+                           body());
   build->setObjectName("version2");
   versionRow->addWidget(build);
   versionRow->addStretch();

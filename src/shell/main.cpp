@@ -1,14 +1,44 @@
 #include <QProcessEnvironment>
 #include <QSharedMemory>
 
+#include <cstdio>
+
 #include "net/app_error.h"
 #include "shell/application.h"
 #include "shell/data_folder.h"
 #include "shell/instance_guard.h"
+#include "shell/launch.h"
 #include "shell/main_window.h"
 #include "shell/startup_trace.h"
 
+namespace {
+
+// Answers --help and --version before anything needs a display.
+bool printedInfo(int& argc, char** argv) {
+  QStringList params;
+  for (int i = 1; i < argc; ++i) params << QString::fromLocal8Bit(argv[i]);
+  std::string text;
+  switch (quillax::readInfoRequest(params)) {
+    case quillax::InfoRequest::None:
+      return false;
+    case quillax::InfoRequest::Version:
+      text = quillax::versionText();
+      break;
+    case quillax::InfoRequest::Help: {
+      QCoreApplication core(argc, argv);  // for the program's folder
+      text = quillax::helpText(quillax::userFolderPath(QStandardPaths::GenericConfigLocation),
+                               quillax::userFolderPath(QStandardPaths::GenericDataLocation));
+      break;
+    }
+  }
+  std::fputs(text.c_str(), stdout);
+  return true;
+}
+
+}  // namespace
+
 int main(int argc, char** argv) {
+  if (printedInfo(argc, argv)) return 0;
   quillax::traceStartup("main");
   quillax::Application app(argc, argv);
   quillax::traceStartup("application ready");

@@ -8,6 +8,7 @@
 #include <set>
 #include <vector>
 
+#include "net/version.h"
 #include "net/wire.h"
 #include "support/pump.h"
 #include "support/scripted_seat.h"
@@ -103,6 +104,11 @@ TEST_F(HostProcess, ExplainsItselfAndRefusesBadArguments) {
   QByteArray help = proc.readAllStandardOutput();
   EXPECT_TRUE(help.contains("--port")) << help.toStdString();
   EXPECT_TRUE(help.contains("--bot-speed")) << help.toStdString();
+  proc.start(QUILLAX_HOST_BINARY, {"--version"});
+  ASSERT_TRUE(proc.waitForFinished(5000));
+  EXPECT_EQ(proc.exitCode(), 0);
+  EXPECT_EQ(proc.readAllStandardOutput().toStdString(),
+            "quillax-host " + std::string(kProgramVersion) + "\n");
 
   for (QStringList args : {QStringList{"--bot-speed", "1000"}, QStringList{"--port", "x"},
                            QStringList{"--frobnicate"}, QStringList{"--bot-skill", "pro"},

@@ -5,6 +5,7 @@
 
 #include <QAction>
 #include <QDialog>
+#include <QFileInfo>
 #include <QListWidget>
 #include <QProcess>
 #include <QPushButton>
@@ -18,6 +19,7 @@
 #include "client/seat_rows.h"
 #include "client/session.h"
 #include "net/app_error.h"
+#include "net/version.h"
 #include "shell/about_window.h"
 #include "shell/chat_pane.h"
 #include "shell/download_window.h"
@@ -95,6 +97,22 @@ TEST(Launch, ModeFromTheCommandLine) {
     EXPECT_EQ(l.ownName, c.name);
     EXPECT_EQ(l.hostAddress, c.host);
   }
+}
+
+TEST(Launch, ALoneHelpOrVersionAsksForATextAndNothingElse) {
+  const std::pair<QStringList, InfoRequest> cases[] = {
+      {{"--help"}, InfoRequest::Help},
+      {{"-h"}, InfoRequest::Help},
+      {{"--version"}, InfoRequest::Version},
+      {{}, InfoRequest::None},
+      {{"--Version"}, InfoRequest::None},
+      // A launch keeps its meaning whatever the player is called.
+      {{"--version", "127.0.0.1", "true"}, InfoRequest::None},
+      {{"--help", "127.0.0.1"}, InfoRequest::None},
+  };
+  for (const auto& [params, request] : cases)
+    EXPECT_EQ(readInfoRequest(params), request) << params.join(' ').toStdString();
+  EXPECT_EQ(readLaunch({"--version", "127.0.0.1", "true"}).mode, LaunchMode::Hosted);
 }
 
 TEST(Launch, HostedJoinedAndIncompleteLaunches) {
@@ -360,6 +378,37 @@ TEST(TwoCopies, OneHostsOneJoinsAndASecondCopyRaisesTheFirst) {
   EXPECT_EQ(again.process.exitCode(), 0);
   EXPECT_EQ(again.process.readAllStandardOutput(), "");  // no window, no launch
   EXPECT_TRUE(ann.waitFor("raised")) << ann.out.toStdString();
+}
+
+// --help and --version print and end with no display at all, while another
+// copy holds the guard (a copy that took the guard path would print nothing).
+TEST(TwoCopies, HelpAndVersionNeedNoDisplayAndLeaveTheGuardAlone) {
+  QString id = QStringLiteral("info-%1").arg(::getpid());
+  InstanceGuard running(id);
+  ASSERT_TRUE(running.claim());
+  QSignalSpy raised(&running, &InstanceGuard::raiseRequested);
+  QString gameFolder = QFileInfo(QStringLiteral(QUILLAX_GAME_EXE)).absolutePath();
+  const std::pair<const char*, std::string> cases[] = {
+      {"--version", versionText()},
+      {"--help", helpText(gameFolder, gameFolder)},  // the build folder is writable
+  };
+  for (const auto& [option, expected] : cases) {
+    QProcess process;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("QUILLAX_INSTANCE", id);
+    env.insert("QT_QPA_PLATFORM", "xcb");  // a window would abort: there is no display
+    env.remove("DISPLAY");
+    env.remove("WAYLAND_DISPLAY");
+    process.setProcessEnvironment(env);
+    process.start(QStringLiteral(QUILLAX_GAME_EXE), {option});
+    ASSERT_TRUE(process.waitForFinished(20000)) << option;
+    EXPECT_EQ(process.exitCode(), 0) << option;
+    EXPECT_EQ(process.readAllStandardOutput().toStdString(), expected);
+  }
+  EXPECT_EQ(versionText(), "quillax " + std::string(kProgramVersion) + "\n");
+  EXPECT_EQ(kWireVersion, "1.0.8");  // what peers of this release compare
+  pumpFor(100);
+  EXPECT_EQ(raised.count(), 0);
 }
 
 }  // namespace
