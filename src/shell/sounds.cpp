@@ -60,7 +60,7 @@ class Speakers : public SoundOutput {
   }
 
  private:
-  using Make = SoundOutput* (*)(void (*trace)(const char*));
+  using Make = SoundOutput* (*)();
 
   void load() {
     if (loader_.joinable() || output_) return;
@@ -74,7 +74,7 @@ class Speakers : public SoundOutput {
   }
 
   void ready(Make make) {
-    if (make) output_.reset(make(&traceStartup));
+    if (make) output_.reset(make());
     if (!output_) output_ = std::make_unique<Silence>();
     traceStartup("sound back end up");
     if (pending_) output_->play(*std::exchange(pending_, std::nullopt));

@@ -10,17 +10,14 @@
 #include <QUrl>
 
 #include <map>
-#include <utility>
 
 #include "shell/sound_output.h"
 
 namespace {
 
-using Trace = void (*)(const char* milestone);
-
 class SpeakerOutput : public quillax::SoundOutput {
  public:
-  explicit SpeakerOutput(Trace trace) : trace_(trace) {
+  SpeakerOutput() {
     // Asked once: a machine without a sound server or device gets silence
     // rather than one warning per sound.
     silent_ = QMediaDevices::audioOutputs().isEmpty();
@@ -36,11 +33,6 @@ class SpeakerOutput : public quillax::SoundOutput {
     }
     if (playing_) playing_->stop();
     playing_ = effectFor(name);
-    if (trace_) {
-      QObject::connect(playing_, &QSoundEffect::playingChanged, &holder_, [this, effect = playing_] {
-        if (trace_ && effect->isPlaying()) std::exchange(trace_, nullptr)("first sound playing");
-      });
-    }
     playing_->play();  // queued by the effect itself until the file is loaded
   }
 
@@ -56,7 +48,6 @@ class SpeakerOutput : public quillax::SoundOutput {
     return effect;
   }
 
-  Trace trace_;  // told when the first sound really plays, then forgotten
   QObject holder_;
   std::map<QString, QSoundEffect*> effects_;
   QSoundEffect* playing_ = nullptr;
@@ -66,6 +57,4 @@ class SpeakerOutput : public quillax::SoundOutput {
 }  // namespace
 
 // Called on the GUI thread, after the module was loaded on any thread.
-extern "C" Q_DECL_EXPORT quillax::SoundOutput* quillax_make_speakers(Trace trace) {
-  return new SpeakerOutput(trace);
-}
+extern "C" Q_DECL_EXPORT quillax::SoundOutput* quillax_make_speakers() { return new SpeakerOutput; }
