@@ -14,6 +14,7 @@
 #include "host/self_play.h"
 #include "host/tserver.h"
 #include "net/app_error.h"
+#include "net/join_hint.h"
 #include "net/tsock.h"
 #include "net/version.h"
 #include "net/wire.h"
@@ -165,5 +166,6 @@ int main(int argc, char** argv) {
     return 1;
   }
   logLine("listening on port " + std::to_string(server.listeningPort()));
+  logLine(joinHint(server.listeningPort(), interfaceAddresses()));
   return app.exec();
 }

@@ -13,6 +13,7 @@
 
 #include "client/seat_rows.h"
 #include "client/session.h"
+#include "net/join_hint.h"
 #include "net/app_error.h"
 #include "net/tsock.h"
 #include "shell/about_window.h"
@@ -169,6 +170,7 @@ void Tchat::processparams() {
   state_.hostAddress = launch.hostAddress;
   if (launch.mode == LaunchMode::Hosted) {
     hostpress();
+    tellJoinHint();
   } else {
     joinpress();
   }
@@ -187,6 +189,13 @@ void Tchat::hostpress() {
   findChild<QPushButton*>("button_start")->show();
   findChild<QAction*>("StartGame1")->setEnabled(true);
   spylist_->enableKick(true);
+}
+
+void Tchat::tellJoinHint() {
+#if QUILLAX_HAVE_HOST
+  auto addresses = options_.interfaces ? options_.interfaces() : interfaceAddresses();
+  systemLine(joinHint(static_cast<TServer*>(server_.get())->listeningPort(), addresses));
+#endif
 }
 
 void Tchat::joinpress() {

@@ -9,6 +9,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "host/skill.h"
 #include "client/client_state.h"
@@ -54,6 +55,9 @@ struct TchatOptions {
   // Starts a program detached (the installer, the lobby); false when it
   // could not be started. Empty starts it for real.
   std::function<bool(const QString&, const QStringList&)> startProgram;
+  // This machine's network addresses, told to a hosting player; empty reads
+  // the machine's own.
+  std::function<std::vector<std::string>()> interfaces;
 };
 
 class Tchat : public QMainWindow {
@@ -84,6 +88,9 @@ class Tchat : public QMainWindow {
   void processparams();
   void hostpress();
   void joinpress();
+  // A system line with the port and this machine's addresses others can
+  // join, for a player who hosts a multi-player game.
+  void tellJoinHint();
   void button_startClick();
   void ResetScreenLocation1Click();
   // Bot speed: "Slow" 1500, "Normal" 1100 (1000 from the settings file),

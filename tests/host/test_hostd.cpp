@@ -70,6 +70,8 @@ class HostProcess : public ::testing::Test {
 TEST_F(HostProcess, AdmitsNinePlayersRefusesTheTenthAndReusesAFreedSlot) {
   int port = start();
   ASSERT_NE(port, 0) << log.toStdString();
+  // The log says what players should type to join.
+  EXPECT_TRUE(logShows("Hosting on port " + QString::number(port) + ". ")) << log.toStdString();
   for (int n = 1; n <= 9; ++n) join(port, "P" + std::to_string(n));
   EXPECT_TRUE(clients[0]->has("CMD_sendlogininfo+1"));
   EXPECT_TRUE(logShows("admitted slot 1: P1 (hosting player)"));

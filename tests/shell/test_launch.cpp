@@ -30,6 +30,7 @@
 #include "ui/link_label.h"
 #include "shell/small_windows.h"
 #include "shell/spy_list.h"
+#include "host/tserver.h"
 #include "support/fake_host.h"
 #include "support/pump.h"
 #include "ui/chat_view.h"
@@ -65,6 +66,7 @@ struct Game {
       return answer;
     };
     o.openUrl = [](const QUrl&) { return true; };
+    o.interfaces = [] { return std::vector<std::string>{"127.0.0.1", "192.0.2.7", "fe80::2", "2001:db8::7"}; };
     window = std::make_unique<Tchat>(std::move(o));
   }
   ~Game() {
@@ -129,6 +131,13 @@ TEST(Launch, HostedJoinedAndIncompleteLaunches) {
     EXPECT_TRUE(g.startButton()->isVisible());
     EXPECT_TRUE(g.startItem()->isEnabled());
     EXPECT_TRUE(g.lobby.waitForClients(1));
+    // Told what friends should type to join (the part up to the colon is
+    // set in bold, as chat lines are).
+    const int port = static_cast<TServer&>(g.window->server()).listeningPort();
+    EXPECT_TRUE(g.chat().contains(QStringLiteral("Hosting on port %1. Others can join with:  quillax NAME "
+                                                 "192.0.2.7 false, or quillax NAME 2001:db8::7 false")
+                                      .arg(port)))
+        << g.chat().toStdString();
   }
   {
     SCOPED_TRACE("Ann 127.0.0.2 True: joins 127.0.0.2");
@@ -178,6 +187,7 @@ TEST(Launch, SoloGameHostsAndSeatsYouAtItsOwnTable) {
   EXPECT_EQ(g.window->lobbyLink(), nullptr);
   pumpFor(100);
   EXPECT_EQ(g.lobby.clientCount(), 0u);
+  EXPECT_FALSE(g.chat().contains("Others can join"));  // nobody else plays a solo game
 
   // A typed line goes round through the own host and comes back named.
   QLineEdit* edit = g.window->chat().edit();
