@@ -6,7 +6,11 @@
 #include <cstdio>
 #include <cstring>
 #include <ctime>
+#include <fcntl.h>
+#include <climits>
+#include <poll.h>
 #include <string>
+#include <string_view>
 #include <vector>
 #include <sys/socket.h>
 #include <unistd.h>
@@ -31,12 +35,52 @@ void onSignal(int) {
   [[maybe_unused]] auto n = ::write(signalPipe[1], &b, 1);
 }
 
-void logLine(const std::string& text) {
+// Where log lines go: a non-blocking description of stderr of our own, so a
+// reader that stops reading costs lines, never the host's progress, and the
+// terminal or pipe we share with others keeps its blocking mode.
+int logFd = STDERR_FILENO;
+
+void openLog() {
+  int fd = ::open("/proc/self/fd/2", O_WRONLY | O_APPEND | O_NONBLOCK | O_CLOEXEC);
+  if (fd >= 0) logFd = fd;
+}
+
+// Names and texts come from the network: a control byte (a line break, a
+// terminal escape) or a backslash is written as \xNN, so nobody can make a
+// line of their own or repaint the reader's terminal.
+std::string escaped(std::string_view text) {
+  static constexpr char kHex[] = "0123456789ABCDEF";
+  std::string out;
+  out.reserve(text.size());
+  for (char ch : text) {
+    auto c = static_cast<unsigned char>(ch);
+    if (c < 0x20 || c == 0x7F || c == '\\') {
+      out += "\\x";
+      out += kHex[c >> 4];
+      out += kHex[c & 15];
+    } else {
+      out += ch;
+    }
+  }
+  return out;
+}
+
+void logLine(std::string_view text) {
   std::time_t now = std::time(nullptr);
   char stamp[32];
   std::strftime(stamp, sizeof stamp, "%Y-%m-%d %H:%M:%S", std::localtime(&now));
-  std::fprintf(stderr, "%s %s\n", stamp, text.c_str());
-  std::fflush(stderr);
+  std::string line = std::string(stamp) + " " + escaped(text);
+  // A pipe takes a write of up to PIPE_BUF bytes whole or not at all, so a
+  // dropped line never leaves half a line behind.
+  if (line.size() >= PIPE_BUF) line.replace(PIPE_BUF - 5, std::string::npos, "...");
+  line += '\n';
+  if (logFd == STDERR_FILENO) {
+    // stderr could not be opened afresh (a socket, say): write only when it
+    // has room now.
+    pollfd p{STDERR_FILENO, POLLOUT, 0};
+    if (::poll(&p, 1, 0) != 1 || !(p.revents & POLLOUT)) return;
+  }
+  [[maybe_unused]] auto n = ::write(logFd, line.data(), line.size());  // a full log drops the line
 }
 
 void usage(FILE* to) {
@@ -77,6 +121,9 @@ int usageError(const std::string& what) {
 
 int main(int argc, char** argv) {
   QCoreApplication app(argc, argv);
+  // A log reader that went away must not end the host: writes to it fail instead.
+  std::signal(SIGPIPE, SIG_IGN);
+  openLog();
   setAppErrorHandler([](const std::string& m) { logLine("error: " + m); });
 
   std::string port = "7772";
@@ -156,6 +203,9 @@ int main(int argc, char** argv) {
             (slot == 1 ? " (hosting player)" : slot <= kSeatCount ? " (seat)" : " (spectator)"));
   };
   server.OnRefused = [](const std::string& peer) { logLine("refused " + peer + ": match full"); };
+  server.OnDropped = [](int slot, const std::string& name, const std::string& why) {
+    logLine("closing slot " + std::to_string(slot) + (name.empty() ? "" : " (" + name + ")") + ": " + why);
+  };
   server.OnDeparted = [](int slot, const std::string& name) {
     logLine("departed slot " + std::to_string(slot) + ": " + (name.empty() ? "(before login)" : name));
   };

@@ -4,8 +4,15 @@
 #include <QProcess>
 #include <QRegularExpression>
 
+#include <netinet/in.h>
+#include <sys/socket.h>
+
+#include <csignal>
 #include <memory>
 #include <set>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
 #include <vector>
 
 #include "net/version.h"
@@ -155,5 +162,90 @@ TEST_F(HostProcess, PlaysAWholeSoloMatchAgainstTheComputer) {
   EXPECT_TRUE(seat.open().empty());
   EXPECT_TRUE(ann.withCommand(wire::cmd::winner)[0].find("+2+") != std::string::npos);
 }
+
+TEST_F(HostProcess, NamesFromTheNetworkCannotForgeLogLines) {
+  int port = start();
+  ASSERT_NE(port, 0) << log.toStdString();
+  join(port, "Eve\n2020-01-01 00:00:00 admitted slot 1: Bob\x1b[2J\\");
+  EXPECT_TRUE(logShows("admitted slot 1: Eve\\x0A2020-01-01 00:00:00 admitted slot 1: Bob\\x1B[2J\\x5C (hosting player)\n"))
+      << log.toStdString();
+}
+
+// The host with its log on a pipe whose reader stalls or is gone. Started by
+// hand, as QProcess would read the pipe for us.
+class HostWithStuckLog : public ::testing::TestWithParam<bool> {
+ protected:
+  void TearDown() override {
+    if (pid > 0) {
+      ::kill(pid, SIGKILL);
+      ::waitpid(pid, nullptr, 0);
+    }
+    if (readEnd >= 0) ::close(readEnd);
+  }
+  bool start(const std::string& port) {
+    int fds[2];
+    if (::pipe(fds) != 0) return false;
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, fds[1], STDERR_FILENO);
+    posix_spawn_file_actions_addclose(&actions, fds[0]);
+    posix_spawnattr_t attr;
+    posix_spawnattr_init(&attr);
+    sigset_t defaults;
+    sigemptyset(&defaults);
+    sigaddset(&defaults, SIGPIPE);
+    posix_spawnattr_setsigdefault(&attr, &defaults);
+    posix_spawnattr_setflags(&attr, POSIX_SPAWN_SETSIGDEF);
+    std::string binary = QUILLAX_HOST_BINARY;
+    std::vector<char*> argv{binary.data(), const_cast<char*>("--port"), const_cast<char*>(port.c_str()),
+                            nullptr};
+    int rc = posix_spawn(&pid, binary.c_str(), &actions, &attr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    posix_spawnattr_destroy(&attr);
+    ::close(fds[1]);
+    readEnd = fds[0];
+    return rc == 0;
+  }
+  static bool listening(int port) {
+    int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in to{};
+    to.sin_family = AF_INET;
+    to.sin_port = htons(static_cast<std::uint16_t>(port));
+    to.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    bool ok = ::connect(fd, reinterpret_cast<sockaddr*>(&to), sizeof to) == 0;
+    ::close(fd);
+    return ok;
+  }
+  bool alive() { return pid > 0 && ::waitpid(pid, nullptr, WNOHANG) == 0; }
+
+  pid_t pid = -1;
+  int readEnd = -1;
+};
+
+TEST_P(HostWithStuckLog, KeepsServing) {
+  bool readerGone = GetParam();
+  std::string port = freeLoopbackPort();
+  ASSERT_TRUE(start(port));
+  if (readerGone) {
+    ::close(readEnd);
+    readEnd = -1;
+  }
+  // Long names fill the pipe several times over: each comes and goes, two
+  // log lines apiece.
+  std::string longName(3000, 'n');
+  ASSERT_TRUE(pumpUntil([&] { return listening(std::stoi(port)) || !alive(); }));
+  for (int round = 0; round < 40; ++round) {
+    WireClient c(std::stoi(port));
+    ASSERT_TRUE(pumpUntil([&] { return c.offeredSlot() != 0 || !alive(); })) << "round " << round;
+    ASSERT_TRUE(alive()) << "round " << round;
+    int slot = c.offeredSlot();
+    c.send(wire::logininfo(slot, wire::kVersion, longName));
+    ASSERT_TRUE(c.waitFor(wire::newplayerinfo(slot, longName))) << "round " << round;
+  }
+  EXPECT_TRUE(alive());
+}
+
+INSTANTIATE_TEST_SUITE_P(HostProcess, HostWithStuckLog, ::testing::Values(false, true),
+                         [](const auto& info) { return info.param ? "ReaderGone" : "ReaderStalls"; });
 
 }  // namespace
