@@ -20,6 +20,26 @@ std::string cleanName(std::string_view name) {
   return out;
 }
 
+// A relayed text cut to `limit` bytes, its colour ("|clBlack" and the like)
+// kept. The cut never splits a UTF-8 character.
+std::string cutRelayText(std::string_view rest, std::size_t limit) {
+  constexpr std::size_t kLongestColour = 16;
+  std::string_view text = rest, colour;
+  auto bar = rest.rfind('|');
+  if (bar != std::string_view::npos && rest.size() - bar <= kLongestColour) {
+    text = rest.substr(0, bar);
+    colour = rest.substr(bar);
+  }
+  if (text.size() > limit) {
+    std::size_t cut = limit;
+    while (cut > 0 && (static_cast<unsigned char>(text[cut]) & 0xC0) == 0x80) --cut;
+    text = text.substr(0, cut);
+  }
+  std::string out(text);
+  out += colour;
+  return out;
+}
+
 }  // namespace
 
 void TServer::receivedlogininfo(int sender, std::string_view rest) {
@@ -27,6 +47,7 @@ void TServer::receivedlogininfo(int sender, std::string_view rest) {
   reader.number();  // the sender's own slot
   std::string version(reader.field());
   PlayerSlot& slot = slots_[sender];
+  inboxOf(sender).loggedIn = true;
   slot.name = cleanName(reader.rest());
   slot.inUse = true;
 
@@ -84,19 +105,19 @@ void TServer::kickhim(int sender, std::string_view rest) {
 void TServer::chat(int sender, std::string_view rest) {
   wire::FieldReader reader(rest);
   reader.number();
-  sendToAll(wire::chatRelay(sender, slots_[sender].name, reader.rest()));
+  sendToAll(wire::chatRelay(sender, slots_[sender].name, cutRelayText(reader.rest(), kMaxRelayedText)));
 }
 
 void TServer::action(int sender, std::string_view rest) {
   wire::FieldReader reader(rest);
   reader.number();
-  sendToAll(wire::actionRelay(sender, slots_[sender].name, reader.rest()));
+  sendToAll(wire::actionRelay(sender, slots_[sender].name, cutRelayText(reader.rest(), kMaxRelayedText)));
 }
 
 void TServer::playasound(int sender, std::string_view rest) {
   wire::FieldReader reader(rest);
   reader.number();
-  sendToAll(wire::playasound(sender, reader.rest()));
+  sendToAll(wire::playasound(sender, cutRelayText(reader.rest(), kMaxRelayedText)));
 }
 
 void TServer::justwatch(int sender, std::string_view rest) {

@@ -35,7 +35,6 @@ struct PlayerSlot {
   bool inUse = false;
   TSock* connection = nullptr;  // owned by Sock1; null when none
   wire::Framer carry;           // bytes after the last terminator
-  int queued = 0;               // messages of this connection in receivedlist
   std::int32_t total = 0;
   bool justWatching = false;
   // Played by the computer from start to end though nobody sits there (a

@@ -1,6 +1,8 @@
 // TServer's sockets, receive queue, dispatch and clocks.
 #include "host/tserver.h"
 
+#include <QTimer>
+
 #include <algorithm>
 #include <chrono>
 #include <vector>
@@ -91,13 +93,24 @@ void TServer::Sock1Accept(TSock* listener) {
   slot.inUse = true;
   slot.connection = conn;
   slot.carry.clear();
-  slot.queued = 0;
+  Inbox& inbox = inboxOf(chosen);
+  inbox.waiting.clear();
+  inbox.messages.reset(allowanceNow_());
+  inbox.bytes.reset(allowanceNow_());
+  inbox.overdrawn = false;
+  inbox.loggedIn = false;
   conn->Tag = chosen;
   conn->OnDisconnect = tempsock_.OnDisconnect;
   conn->OnInfo = tempsock_.OnInfo;
   conn->OnRead = [this](TSock* s, int count) { Sock1Read(s, count); };
   conn->SetKeepAlive(kKeepAliveIdle, kKeepAliveInterval, kKeepAliveProbes);
   sendTo(chosen, wire::sendlogininfo(chosen));
+  // A silent connection must not hold its slot forever. The timer goes with
+  // the connection.
+  QTimer::singleShot(loginTimeoutMs_, conn, [this, conn, chosen] {
+    if (slots_[chosen].connection == conn && !inboxOf(chosen).loggedIn)
+      dropConnection(chosen, "no login within " + std::to_string(loginTimeoutMs_) + " ms");
+  });
 }
 
 void TServer::Sock1Read(TSock* sender, int /*count*/) {
@@ -106,15 +119,37 @@ void TServer::Sock1Read(TSock* sender, int /*count*/) {
   // A connection that is no longer its slot's (already cleaned up) is
   // drained and ignored: its bytes must not speak for the slot's next owner.
   if (!SlotTable::isSlot(n) || slots_[n].connection != sender) return;
-  PlayerSlot& slot = slots_[n];
+  Inbox& inbox = inboxOf(n);
+  if (inbox.overdrawn) return;  // closing; nothing more of it is carried out
   std::vector<std::string> messages;
-  bool withinLimit = slot.carry.feed(bytes, messages);
-  for (auto& m : messages) receivedlist_.push_back({n, std::move(m)});
-  slot.queued += static_cast<int>(messages.size());
-  if (!withinLimit || slot.queued > kMaxQueuedPerConnection) {
+  if (!slots_[n].carry.feed(bytes, messages)) {
     sender->DropAsDisconnected();
+    return;
   }
-  if (!receivedlist_.empty() && !socktimer_.isActive()) socktimer_.start();
+  auto now = allowanceNow_();
+  for (auto& m : messages) {
+    // The terminator counts too: an empty message is not free.
+    if (!inbox.messages.take(1, now) || !inbox.bytes.take(static_cast<double>(m.size() + 1), now)) {
+      dropConnection(n, "sent more than its allowance");
+      return;
+    }
+    inbox.waiting.push_back(std::move(m));
+  }
+  if (!inbox.waiting.empty() && !socktimer_.isActive()) socktimer_.start();
+}
+
+void TServer::dropConnection(int slot, const std::string& why) {
+  Inbox& inbox = inboxOf(slot);
+  if (inbox.overdrawn) return;
+  inbox.overdrawn = true;
+  if (OnDropped) OnDropped(slot, slots_[slot].name, why);
+  if (TSock* conn = slots_[slot].connection) conn->DropAsDisconnected();
+}
+
+std::size_t TServer::queuedMessages() const {
+  std::size_t n = 0;
+  for (const Inbox& inbox : receivedlist_) n += inbox.waiting.size();
+  return n;
 }
 
 void TServer::tempsockDisconnect(TSock* sender) {
@@ -138,9 +173,8 @@ void TServer::disconnectsock(int slot) {
 }
 
 void TServer::dropQueuedFrom(int slot) {
-  std::erase_if(receivedlist_, [slot](const Queued& q) { return q.sender == slot; });
-  slots_[slot].queued = 0;
-  if (receivedlist_.empty()) socktimer_.stop();
+  inboxOf(slot).waiting.clear();
+  if (queuedMessages() == 0) socktimer_.stop();
 }
 
 // ---------------------------------------------------------------------------
@@ -159,18 +193,28 @@ struct Route {
 }  // namespace
 
 void TServer::socktimerTimer() {
-  if (receivedlist_.empty()) {
-    socktimer_.stop();
-    return;
+  // How many of each connection's messages this tick carries out: those
+  // waiting now. A handler may close a connection, which takes its waiting
+  // messages along, so the count is checked against the queue each time.
+  std::array<std::size_t, kSlotCount + 1> due{};
+  for (std::size_t n = 1; n <= kSlotCount; ++n) due[n] = receivedlist_[n].waiting.size();
+  for (bool more = true; more;) {
+    more = false;
+    for (std::size_t n = 1; n <= kSlotCount; ++n) {
+      auto& waiting = receivedlist_[n].waiting;
+      due[n] = std::min(due[n], waiting.size());
+      if (due[n] == 0) continue;
+      --due[n];
+      std::string text = std::move(waiting.front());
+      waiting.pop_front();
+      dispatch(static_cast<int>(n), text);
+      more = more || due[n] > 0;
+    }
   }
-  Queued message = std::move(receivedlist_.front());
-  receivedlist_.pop_front();
-  if (SlotTable::isSlot(message.sender)) --slots_[message.sender].queued;
-  if (receivedlist_.empty()) socktimer_.stop();
-  dispatch(message);
+  if (queuedMessages() == 0) socktimer_.stop();
 }
 
-void TServer::dispatch(const Queued& message) {
+void TServer::dispatch(int sender, const std::string& text) {
   // Checked in this order; each message goes to the one handler of its word.
   static const Route routes[] = {
       {wire::cmd::logininfo, true, &TServer::receivedlogininfo},
@@ -187,15 +231,15 @@ void TServer::dispatch(const Queued& message) {
       {wire::cmd::choosecata, true, &TServer::choosecata},
       {wire::cmd::clearthem, true, &TServer::clearthem},
   };
-  auto split = wire::splitCommand(message.text);
+  auto split = wire::splitCommand(text);
   if (!split) return;
   for (const Route& route : routes) {
     if (split->command != route.command) continue;
     if (route.senderField) {
       wire::FieldReader reader(split->rest);
-      if (reader.number() != message.sender) return;
+      if (reader.number() != sender) return;
     }
-    (this->*route.handler)(message.sender, split->rest);
+    (this->*route.handler)(sender, split->rest);
     return;
   }
 }

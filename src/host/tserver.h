@@ -10,6 +10,7 @@
 // can speak for another.
 #include <QObject>
 
+#include <array>
 #include <cstddef>
 #include <deque>
 #include <functional>
@@ -19,6 +20,7 @@
 #include <string>
 #include <string_view>
 
+#include "host/allowance.h"
 #include "host/computer_player.h"
 #include "host/host_clock.h"
 #include "host/skill.h"
@@ -33,10 +35,19 @@ class TServer : public QObject {
   Q_OBJECT
 
  public:
-  // A connection with more than this many messages waiting in the receive
-  // queue is closed as if it had disconnected: one flooding peer must not
-  // starve the others of the shared one-message-per-tick dispatch.
-  static constexpr int kMaxQueuedPerConnection = 200;
+  // Each connection's allowance: messages and bytes per second, and the most
+  // it may send at once. A connection that goes past either is closed as if
+  // it had disconnected; a person typing and clicking stays far below.
+  static constexpr double kMessagesPerSecond = 50;
+  static constexpr double kMessageBurst = 200;
+  static constexpr double kBytesPerSecond = 64 * 1024;
+  static constexpr double kByteBurst = 256 * 1024;
+  // A chat line, action or sound text is relayed cut to this many bytes, so
+  // one request cannot grow into megabytes sent to every player.
+  static constexpr std::size_t kMaxRelayedText = 1000;
+  // A connection that has not logged in this long after its slot offer is
+  // closed and the slot freed.
+  static constexpr int kLoginTimeoutMs = 10000;
   static constexpr int kSocktimerMs = 10;
   static constexpr int kTimer1Ms = 1000;
   static constexpr int kDefaultBotSpeedMs = 1100;
@@ -87,8 +98,10 @@ class TServer : public QObject {
   // in play). The turn clock and the computer players' pace scale with it,
   // so a whole match can be replayed quickly against a real host.
   void setClockSecondMs(int ms);
-  // One tick of socktimer: dispatches at most one queued message. socktimer
-  // runs only while messages wait, so an idle host costs nothing.
+  // One tick of socktimer: carries out every message that was waiting when
+  // the tick began, one from each connection in turn, so nobody waits behind
+  // another's backlog. socktimer runs only while messages wait, so an idle
+  // host costs nothing.
   void socktimerTimer();
   // One tick of the turn clock: counts the phase down and, when it runs
   // out, hands the phase to phaseRanOut().
@@ -103,7 +116,11 @@ class TServer : public QObject {
   // --- state, read-only to the outside ---------------------------------------
   const SlotTable& slotTable() const { return slots_; }
   const HostState& state() const { return state_; }
-  std::size_t queuedMessages() const { return receivedlist_.size(); }
+  std::size_t queuedMessages() const;
+  // For tests: how long a connection may take to log in, and the clock the
+  // allowances are counted by (a replay faster than real time brings its own).
+  void setLoginTimeoutMs(int ms) { loginTimeoutMs_ = ms; }
+  void setAllowanceClock(std::function<Allowance::Clock::time_point()> now) { allowanceNow_ = std::move(now); }
   TSock* Sock1() const { return sock1_.get(); }
 
   // --- notifications for a log or a window (all optional) --------------------
@@ -113,6 +130,9 @@ class TServer : public QObject {
   std::function<void(const std::string& peerAddress)> OnRefused;
   // The connection of `slot` closed; `name` as it was (empty before login).
   std::function<void(int slot, const std::string& name)> OnDeparted;
+  // The host is closing the connection of `slot` for `why`; OnDeparted
+  // follows once it has closed.
+  std::function<void(int slot, const std::string& name, const std::string& why)> OnDropped;
 
  protected:
   // --- the turn flow -----------------------------------------------------------
@@ -177,9 +197,14 @@ class TServer : public QObject {
     std::vector<std::uint32_t> fits;
   };
 
-  struct Queued {
-    int sender = 0;  // the Tag of the connection the message arrived on
-    std::string text;
+  // What one slot's connection sent that has not been carried out yet, in
+  // its order, and what it may still send.
+  struct Inbox {
+    std::deque<std::string> waiting;
+    Allowance messages{kMessagesPerSecond, kMessageBurst};
+    Allowance bytes{kBytesPerSecond, kByteBurst};
+    bool overdrawn = false;  // past its allowance; being closed
+    bool loggedIn = false;
   };
 
   // Events of Sock1, tempsock and the accepted connections.
@@ -196,7 +221,10 @@ class TServer : public QObject {
   void playasound(int sender, std::string_view rest);
   void justwatch(int sender, std::string_view rest);
 
-  void dispatch(const Queued& message);
+  void dispatch(int sender, const std::string& text);
+  Inbox& inboxOf(int slot) { return receivedlist_[static_cast<std::size_t>(slot)]; }
+  // Closes the connection of `slot` (from the event loop) for `why`.
+  void dropConnection(int slot, const std::string& why);
   void disconnectsock(int slot);
   void connectionClosed(int slot);
   void dropQueuedFrom(int slot);
@@ -207,7 +235,7 @@ class TServer : public QObject {
 
   std::unique_ptr<TSock> sock1_;
   TSock tempsock_;  // never opened; carries the handlers every connection gets
-  std::deque<Queued> receivedlist_;
+  std::array<Inbox, kSlotCount + 1> receivedlist_;  // by slot; entry 0 unused
   HostClock socktimer_;
   HostClock timer1_;
   HostClock computertimer_;
@@ -216,6 +244,8 @@ class TServer : public QObject {
   std::array<Skill, kSeatCount + 1> seatSkill_;
   std::array<ExpertMemory, kSeatCount + 1> expert_;
   int clockSecondMs_ = kTimer1Ms;
+  int loginTimeoutMs_ = kLoginTimeoutMs;
+  std::function<Allowance::Clock::time_point()> allowanceNow_ = [] { return Allowance::Clock::now(); };
   std::mt19937 rng_;
   const TDictn& spellit_;
   const std::vector<std::string>& listboxWords_;

@@ -6,6 +6,7 @@
 
 #include <unistd.h>
 
+#include <cctype>
 #include <ostream>
 
 #include "host_fixture.h"
@@ -16,6 +17,8 @@ using namespace quillax::test;
 namespace {
 
 using Connections = HostTest;
+
+constexpr int kBurst = static_cast<int>(TServer::kMessageBurst);
 
 std::string repeated(const std::string& text, int times) {
   std::string bytes;
@@ -31,20 +34,108 @@ TEST_F(Connections, AFloodingConnectionIsClosedAndTakesItsQueueAlong) {
   ann.send(wire::chat(1, "before|clBlack"));
   ASSERT_TRUE(pumpUntil([&] { return server.queuedMessages() == 1; }));
 
-  // Up to the limit a connection is only slow to be served...
-  bob.sendRaw(repeated(wire::clearthem(2), TServer::kMaxQueuedPerConnection));
-  ASSERT_TRUE(pumpUntil([&] { return server.queuedMessages() == 201; }));
-  // ...one message more and it is gone, its requests with it.
-  flood.sendRaw(repeated(wire::chat(3, "spam|clBlack"), TServer::kMaxQueuedPerConnection + 1));
+  // Up to its allowance a connection is only slow to be served...
+  bob.sendRaw(repeated(wire::clearthem(2), kBurst / 2));
+  ASSERT_TRUE(pumpUntil([&] { return server.queuedMessages() == 101; }));
+  // ...past it, it is gone, its requests with it.
+  flood.sendRaw(repeated(wire::chat(3, "spam|clBlack"), kBurst + 1));
   EXPECT_TRUE(flood.waitClosed());
   ASSERT_TRUE(ann.waitFor("CMD_playerdisconnected+3+Flo"));
-  EXPECT_EQ(server.queuedMessages(), 201u);
+  EXPECT_EQ(server.queuedMessages(), 101u);
   EXPECT_FALSE(bob.closed());
 
-  deliver(201);
+  deliver(101);
   EXPECT_TRUE(ann.waitFor("CMD_chat+1+Ann chats: before|clBlack"));
   sync();
   EXPECT_EQ(ann.count(wire::cmd::chat), 2);  // "before" and the sync line
+}
+
+// Sending keeps within an allowance however fast the host serves: what
+// counts is how much came, not how much is still waiting.
+struct AllowanceCase {
+  const char* what;
+  int batches;        // each carried out before the next is sent
+  int perBatch;
+  std::size_t bytes;  // chat text length
+  bool closed;
+};
+
+class Allowances : public HostTest, public ::testing::WithParamInterface<AllowanceCase> {};
+
+TEST_P(Allowances, OnlyAFlooderIsClosed) {
+  const AllowanceCase& c = GetParam();
+  std::vector<std::string> dropped;
+  server.OnDropped = [&](int slot, const std::string& name, const std::string& why) {
+    dropped.push_back(std::to_string(slot) + " " + name + ": " + why);
+  };
+  WireClient& ann = join("Ann");
+  WireClient& bob = join("Bob");
+  forgetAll();
+  for (int b = 0; b < c.batches && !bob.closed(); ++b) {
+    bob.sendRaw(repeated(wire::chat(2, std::string(c.bytes, 'z') + "|clBlack"), c.perBatch));
+    pumpUntil([&] { return server.queuedMessages() >= static_cast<std::size_t>(c.perBatch) || bob.closed(); });
+    server.socktimerTimer();
+  }
+  if (c.closed) {
+    EXPECT_TRUE(bob.waitClosed());
+    EXPECT_TRUE(ann.waitFor("CMD_playerdisconnected+2+Bob"));
+    EXPECT_EQ(dropped, (std::vector<std::string>{"2 Bob: sent more than its allowance"}));
+  } else {
+    sync();
+    EXPECT_FALSE(bob.closed());
+    EXPECT_TRUE(dropped.empty());
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Connections, Allowances,
+    ::testing::Values(AllowanceCase{"a quick person's burst", 1, 150, 10, false},
+                      AllowanceCase{"never 200 waiting, yet 300 in a moment", 2, 150, 10, true},
+                      AllowanceCase{"large lines within the byte allowance", 3, 1, 60 * 1024, false},
+                      AllowanceCase{"large lines past it", 6, 1, 60 * 1024, true}),
+    [](const auto& info) {
+      std::string name;
+      for (const char* p = info.param.what; *p; ++p)
+        if (std::isalnum(static_cast<unsigned char>(*p))) name += *p;
+      return name;
+    });
+
+TEST_F(Connections, EachConnectionIsServedInTurnWithinATick) {
+  WireClient& flo = join("Flo");
+  WireClient& ann = join("Ann");
+  forgetAll();
+  std::string spam;
+  for (int i = 0; i < 150; ++i) spam += wire::frame(wire::chat(1, "spam " + std::to_string(i) + "|clBlack"));
+  flo.sendRaw(spam);
+  ASSERT_TRUE(pumpUntil([&] { return server.queuedMessages() == 150; }));
+  ann.send(wire::chat(2, "hello|clBlack"));
+  ASSERT_TRUE(pumpUntil([&] { return server.queuedMessages() == 151; }));
+
+  server.socktimerTimer();  // one tick carries out all that waited
+  EXPECT_EQ(server.queuedMessages(), 0u);
+  ASSERT_TRUE(ann.waitForCount(wire::cmd::chat, 151));
+  auto chats = ann.withCommand(wire::cmd::chat);
+  // Ann's line went second, not behind Flo's backlog; Flo's kept their order.
+  EXPECT_EQ(chats[1], "CMD_chat+2+Ann chats: hello|clBlack");
+  chats.erase(chats.begin() + 1);
+  for (int i = 0; i < 150; ++i)
+    EXPECT_EQ(chats[static_cast<std::size_t>(i)], "CMD_chat+1+Flo chats: spam " + std::to_string(i) + "|clBlack");
+}
+
+TEST_F(Connections, ASilentConnectionLosesItsSlot) {
+  server.setLoginTimeoutMs(300);
+  std::vector<int> dropped;
+  server.OnDropped = [&](int slot, const std::string&, const std::string&) { dropped.push_back(slot); };
+  WireClient& silent = connect();
+  ASSERT_EQ(slotOf(silent), 1);
+  WireClient& ann = join("Ann");
+  EXPECT_TRUE(silent.waitClosed(3000));
+  EXPECT_EQ(dropped, std::vector<int>{1});
+  EXPECT_FALSE(server.slotTable()[1].inUse);
+  // Who logged in stays, past the same time.
+  pumpFor(400);
+  EXPECT_FALSE(ann.closed());
+  EXPECT_EQ(slotOf(connect()), 1);
 }
 
 TEST_F(Connections, UnterminatedTextPastTheLimitDropsTheConnection) {

@@ -40,6 +40,23 @@ TEST_F(Requests, RelaysPassTheTextOnWhole) {
               (Lines{"CMD_playasound+2+wave7+"}));
 }
 
+TEST_F(Requests, LongRelayedTextsAreCutKeepingTheColour) {
+  const std::size_t limit = TServer::kMaxRelayedText;
+  std::string x(3000, 'x');
+  // "x" then two-byte letters: the limit falls inside a letter, which goes whole.
+  std::string accents = "x";
+  for (int i = 0; i < 1500; ++i) accents += "\xC3\xA9";
+  std::string exact(limit, 'y');
+  EXPECT_EQ(request(bob(), wire::chat(2, x + "|clBlack")),
+            (Lines{"CMD_chat+2+Bob chats: " + x.substr(0, limit) + "|clBlack"}));
+  EXPECT_EQ(request(eve(), wire::action(5, "says: " + accents + "|$00FF00FF")),
+            (Lines{"CMD_action+5+Eve " + ("says: " + accents).substr(0, limit - 1) + "|$00FF00FF"}));
+  EXPECT_EQ(request(bob(), wire::chat(2, exact + "|clRed")),
+            (Lines{"CMD_chat+2+Bob chats: " + exact + "|clRed"}));
+  // Without a colour the whole text counts.
+  EXPECT_EQ(request(bob(), wire::playasound(2, x)), (Lines{"CMD_playasound+2+" + x.substr(0, limit)}));
+}
+
 // Every request carries its sender's slot; the host believes the connection
 // instead, so one client cannot speak for another.
 TEST_F(Requests, ARequestNamingAnotherSlotIsIgnored) {

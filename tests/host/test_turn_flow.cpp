@@ -213,6 +213,10 @@ TEST_F(Match, AMatchWithNobodyLeftEndsQuietlyAndCanStartAfresh) {
 // 10 steps, the computer's clock every 11 (1100 ms). Before each tick of the
 // turn clock, Ann and the host catch up with each other over the wire.
 TEST_F(Match, ASoloMatchAgainstTheComputerRunsTenRounds) {
+  // Ann's requests are counted against her allowance in virtual time too.
+  int step = 0;
+  const auto begin = Allowance::Clock::now();
+  server.setAllowanceClock([&] { return begin + std::chrono::milliseconds(100) * step; });
   WireClient& ann = join("Ann");
   start(ann, 10, true, false);
   ScriptedSeat seat(ann);
@@ -227,7 +231,7 @@ TEST_F(Match, ASoloMatchAgainstTheComputerRunsTenRounds) {
     seat.react();
   };
   int sinceComputer = 0;
-  for (int step = 0; step < 20000 && ann.count(wire::cmd::winner) == 0; ++step) {
+  for (; step < 20000 && ann.count(wire::cmd::winner) == 0; ++step) {
     if (server.computertimerActive() && ++sinceComputer >= 11) {
       sinceComputer = 0;
       server.computertimerTimer();

@@ -7,6 +7,7 @@
 #include <QTest>
 #include <QTextDocument>
 
+#include <chrono>
 #include <functional>
 #include <set>
 #include <string>
@@ -36,6 +37,9 @@ class SoloDriver {
         dict_([](const std::string&) {}) {
     server_.setManualClocks(true);
     game_.setManualClocks(true);
+    // The own requests are counted against their allowance in virtual time.
+    const auto begin = Allowance::Clock::now();
+    server_.setAllowanceClock([this, begin] { return begin + std::chrono::milliseconds(100) * steps_; });
   }
 
   // Shows the window and waits for the own login.
@@ -55,7 +59,7 @@ class SoloDriver {
   // Plays until `done` holds (at most `maxSteps` steps); false if it never did.
   bool playUntil(const std::function<bool()>& done, int maxSteps = 30000) {
     const ClientState& state = window_.state();
-    for (int step = 0; step < maxSteps && !done(); ++step) {
+    for (int step = 0; step < maxSteps && !done(); ++step, ++steps_) {
       if (server_.computertimerActive() && ++sinceComputer_ >= 11) {
         sinceComputer_ = 0;
         server_.computertimerTimer();
@@ -98,6 +102,7 @@ class SoloDriver {
   int choices = 0;
 
  private:
+  long steps_ = 0;  // virtual time, 100 ms a step
   QString chat() const { return window_.chat().view()->document()->toPlainText(); }
   void serve() {
     while (server_.queuedMessages() > 0) server_.socktimerTimer();
