@@ -75,6 +75,12 @@ bool ChatPane::eventFilter(QObject* watched, QEvent* event) {
       guarded([this] { sendit(); });
       return true;
     }
+    // The edit's own paste would insert at the caret; the shortcut is the
+    // menu item's, which appends.
+    if (key->matches(QKeySequence::Paste)) {
+      pasteIntoEdit();
+      return true;
+    }
   }
   return QWidget::eventFilter(watched, event);
 }

@@ -9,6 +9,9 @@
 #include <QTextBlock>
 #include <QTextDocument>
 #include <QTextImageFormat>
+#include <QTest>
+
+#include <functional>
 
 #include "net/tsock.h"
 #include "shell/chat_pane.h"
@@ -212,16 +215,25 @@ TEST(ChatPane, PhraseGateIsTwoSecondsOfRealTime) {
 }
 
 TEST(ChatPane, SmileyCodesAndPasteGoToTheEndOfTheEdit) {
-  Pane p;
-  EXPECT_EQ(p.pane.edit()->text(), ChatPane::kPrompt);
-  p.pane.insertSmiley(12);
-  EXPECT_EQ(p.pane.edit()->text(), ":)#12");
-  p.pane.edit()->setCursorPosition(0);
-  QApplication::clipboard()->setText(" hi");
-  p.pane.pasteIntoEdit();
-  EXPECT_EQ(p.pane.edit()->text(), ":)#12 hi");
-  EXPECT_EQ(p.pane.edit()->cursorPosition(), 8);
-  EXPECT_FALSE(p.pane.edit()->hasSelectedText());
+  // The menu item and its shortcut in the edit do the same: append, caret
+  // at the end, whatever was selected or wherever the caret stood.
+  const std::pair<const char*, std::function<void(Pane&)>> pastes[] = {
+      {"menu item", [](Pane& p) { p.pane.edit()->findChild<QAction*>("Paste1")->trigger(); }},
+      {"Ctrl+V", [](Pane& p) { QTest::keyClick(p.pane.edit(), Qt::Key_V, Qt::ControlModifier); }},
+  };
+  for (const auto& [how, paste] : pastes) {
+    SCOPED_TRACE(how);
+    Pane p;
+    EXPECT_EQ(p.pane.edit()->text(), ChatPane::kPrompt);
+    p.pane.insertSmiley(12);
+    EXPECT_EQ(p.pane.edit()->text(), ":)#12");
+    p.pane.edit()->setSelection(0, 2);
+    QApplication::clipboard()->setText(" hi");
+    paste(p);
+    EXPECT_EQ(p.pane.edit()->text(), ":)#12 hi");
+    EXPECT_EQ(p.pane.edit()->cursorPosition(), 8);
+    EXPECT_FALSE(p.pane.edit()->hasSelectedText());
+  }
 }
 
 TEST(ChatPane, TextSizeAppliesToEveryStyleAndTicksOneItem) {
