@@ -74,7 +74,19 @@ bool GameBoard::eventFilter(QObject* watched, QEvent* event) {
   if (!modifierKey && (key->modifiers() & (Qt::ControlModifier | Qt::AltModifier))) return false;
   bool consumed = false;
   guarded([&] { consumed = rack_->FormShortCut(code); });
-  return consumed;
+  if (consumed) return true;
+  // While typing in chat, text typed with the caret elsewhere (the chat
+  // view, a button) goes into the chat line rather than nowhere.
+  QWidget* line = context_.hooks.chatLine ? context_.hooks.chatLine() : nullptr;
+  if (!line || widget == line || rack_->typingMode() != 1 || key->text().isEmpty() ||
+      key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab ||
+      (key->modifiers() & (Qt::ControlModifier | Qt::AltModifier)))
+    return false;
+  line->setFocus(Qt::OtherFocusReason);
+  QKeyEvent copy(key->type(), key->key(), key->modifiers(), key->text(), key->isAutoRepeat(),
+                 key->count());
+  QApplication::sendEvent(line, &copy);
+  return true;
 }
 
 }  // namespace quillax

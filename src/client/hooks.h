@@ -7,6 +7,8 @@
 #include <string>
 #include <string_view>
 
+class QWidget;
+
 namespace quillax {
 
 struct SessionHooks {
@@ -32,6 +34,8 @@ struct SessionHooks {
   std::function<void()> unwatch;
   // The custom layout or its switch changed: write the settings file.
   std::function<void()> saveSettings;
+  // The chat line, where keys go while "Type In Chat" is ticked.
+  std::function<QWidget*()> chatLine;
   // The hosting player asks for a new match (the result panel's button).
   std::function<void()> startClick;
 };

@@ -298,8 +298,23 @@ QString Rack::missingText() const {
 }
 
 int Rack::typingMode() const { return typing_->tag(); }
-void Rack::setTypingTag(int tag) { typing_->setTag(tag); }
-void Rack::settyping() { typing_->setTag(typing_->tag() == 1 ? 0 : 1); }
+void Rack::setTypingTag(int tag) {
+  typing_->setTag(tag);
+  applyTyping();
+}
+
+void Rack::settyping() { setTypingTag(typing_->tag() == 1 ? 0 : 1); }
+
+void Rack::applyTyping() {
+  QWidget* line = game_.hooks.chatLine ? game_.hooks.chatLine() : nullptr;
+  if (!line) return;
+  // focusWidget(), not hasFocus(): the window may be inactive just now, and
+  // it gives the keys to its focus widget when it is active again.
+  if (typingMode() == 1)
+    line->setFocus(Qt::OtherFocusReason);
+  else if (line->window()->focusWidget() == line)
+    rack_->setFocus(Qt::OtherFocusReason);  // the typed line stays in the edit
+}
 
 bool Rack::FormShortCut(int key) {
   const auto& keys = game_.state.actionKeys;

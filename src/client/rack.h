@@ -111,6 +111,9 @@ class Rack : public QObject {
   QString missingText() const;
   bool rolled() const { return !notRolled_; }
   bool mayPick() const { return game_.ownTurn() && rolled() && !game_.watching(); }
+  // Keys follow the typing mode: the caret goes into the chat line while it
+  // is 1 and leaves it while it is 0.
+  void applyTyping();
 
   GameContext& game_;
   QWidget* rack_ = nullptr;

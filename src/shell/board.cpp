@@ -7,6 +7,8 @@
 #include <QLabel>
 #include <QPushButton>
 
+#include "client/game_board.h"
+#include "client/rack.h"
 #include "client/seat_rows.h"
 #include "client/session.h"
 #include "net/app_error.h"
@@ -101,11 +103,18 @@ void Tchat::buildBoard() {
     if (auto* item = findChild<QAction*>("JustWatch1")) item->setChecked(false);
   };
   hooks.saveSettings = [this] { saveSettings(); };
+  hooks.chatLine = [this]() -> QWidget* { return chat_->edit(); };
   session_ = new ClientSession(state_, *seats_, std::move(hooks), options_.port, this);
   // The rack, the clock and cards and the results; the start button stays in
   // front of the rack until a match begins.
   session_->attachBoard(board_);
   start->raise();
+  // Clicking into the chat line means typing there: tick "Type In Chat".
+  connect(chat_, &ChatPane::linePressed, this, [this] {
+    if (!session_) return;
+    Rack& rack = session_->game()->rack();
+    if (rack.typingMode() == 0) rack.settyping();
+  });
 }
 
 }  // namespace quillax

@@ -68,6 +68,7 @@ ChatPane::ChatPane(ClientState& state, Services services, QWidget* parent)
 }
 
 bool ChatPane::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == edit_ && event->type() == QEvent::MouseButtonPress) emit linePressed();
   if (watched == edit_ && event->type() == QEvent::KeyPress) {
     auto* key = static_cast<QKeyEvent*>(event);
     if (edit_->text() == kPrompt) edit_->clear();  // mychatKeyDown

@@ -77,6 +77,10 @@ class ChatPane : public QWidget {
   QAction* scrollOffAction() const { return scrollOff2_; }
   QAction* clearAction() const { return clear_; }
 
+ signals:
+  // A mouse button went down on the chat line.
+  void linePressed();
+
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
 

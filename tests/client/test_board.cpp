@@ -271,6 +271,7 @@ TEST(Clock, GetReadyThenTheTurnClockWithItsWarnings) {
     p.seats->nameLabel(1)->setText("Ann");
     p.receive(wire::startgame("Ann", c.seconds, false, false));
     p.receive(wire::nextplayer(1, 1));
+    p.rack().setTypingTag(1);  // typing in chat while waiting for the turn
     EXPECT_TRUE(p.shown("image_getready"));
     EXPECT_EQ(p.text("label_status"), "You are up next!");
     Lines texts;
@@ -285,7 +286,7 @@ TEST(Clock, GetReadyThenTheTurnClockWithItsWarnings) {
     EXPECT_EQ(p.state.activeSeat, 1);
     EXPECT_FALSE(p.shown("image_getready"));
     EXPECT_TRUE(p.shown("image_cup"));
-    EXPECT_EQ(p.rack().typingMode(), 0);
+    EXPECT_EQ(p.rack().typingMode(), 0);  // the turn starts with keys playing the game
     EXPECT_EQ(p.sounds.back(), "turn");
     EXPECT_EQ(p.text("label_timer"), c.atStart);
     p.sounds.clear();

@@ -7,6 +7,7 @@
 #include <QFile>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
 #include <QPushButton>
@@ -510,6 +511,49 @@ TEST(KeySettings, EveryOfferedKeyWorksAsAnActionKey) {
     sendKey(&w, p.key, p.modifiers, p.text);
     EXPECT_EQ(rack.typingMode(), before) << code;
   }
+}
+
+TEST(TypeInChat, TheCaretFollowsTheTickAndTypedTextReachesTheChatLine) {
+  Joined j(1);
+  Tchat& w = j.w();
+  w.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+  Rack& rack = w.session().game()->rack();
+  QLineEdit* line = w.chat().edit();
+  // Keys go where the platform sends them: to the focus widget.
+  auto focus = [&w] {
+    QWidget* f = QApplication::focusWidget();
+    return f ? f : &w;
+  };
+  ASSERT_EQ(rack.typingMode(), 0);
+  QTest::keyClick(focus(), Qt::Key_Tab);  // the toggle key
+  EXPECT_EQ(rack.typingMode(), 1);
+  EXPECT_EQ(QApplication::focusWidget(), line);
+  QTest::keyClicks(focus(), "hi");
+  EXPECT_EQ(line->text(), "hi");
+  // The caret taken elsewhere: what is typed still reaches the line.
+  w.chat().view()->setFocus();
+  QTest::keyClicks(focus(), " you");
+  EXPECT_EQ(line->text(), "hi you");
+
+  // Unticking gives the keys back to the game; the line keeps its text.
+  QTest::keyClick(focus(), Qt::Key_Tab);
+  EXPECT_EQ(rack.typingMode(), 0);
+  EXPECT_NE(QApplication::focusWidget(), line);
+  QTest::keyClicks(focus(), "x1");
+  EXPECT_EQ(line->text(), "hi you");
+
+  // Clicking into the line ticks the box; the box and its caption flip it.
+  QTest::mouseClick(line, Qt::LeftButton);
+  EXPECT_EQ(rack.typingMode(), 1);
+  QTest::keyClicks(focus(), "!");
+  EXPECT_EQ(line->text(), "hi you!");
+  QTest::mouseClick(w.findChild<QWidget*>("checkbox_typing"), Qt::LeftButton);
+  EXPECT_EQ(rack.typingMode(), 0);
+  EXPECT_NE(QApplication::focusWidget(), line);
+  QTest::mouseClick(w.findChild<QWidget*>("label_typing"), Qt::LeftButton);
+  EXPECT_EQ(rack.typingMode(), 1);
+  EXPECT_EQ(QApplication::focusWidget(), line);
 }
 
 TEST(KeySettings, NamesOfKeyCodes) {
