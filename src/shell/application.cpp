@@ -4,6 +4,7 @@
 #include <QTimer>
 
 #include "net/app_error.h"
+#include "ui/app_icon.h"
 
 namespace quillax {
 
@@ -45,6 +46,9 @@ int runBox(QMessageBox::Icon icon, const QString& text, QMessageBox::StandardBut
 
 Application::Application(int& argc, char** argv) : QApplication(argc, argv) {
   nameApplication();
+  // The desktop matches the windows to the installed entry and its icon.
+  setDesktopFileName(QStringLiteral("com.velmar.Quillax"));
+  setWindowIcon(ui::appIcon());
   setAppErrorHandler(showErrorBox);
 }
 
