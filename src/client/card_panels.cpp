@@ -213,19 +213,23 @@ bool ClockCards::eventFilter(QObject* watched, QEvent* event) {
       type != QEvent::MouseMove)
     return false;
   const QString name = watched->objectName();
-  int y = static_cast<QMouseEvent*>(event)->position().toPoint().y();
+  auto* mouse = static_cast<QMouseEvent*>(event);
+  QPoint at = mouse->position().toPoint();
+  int y = at.y();
   int tag = watched->property("tag").toInt();
   guarded([&] {
     if (name.startsWith(QLatin1String("box_select"))) {
       if (type == QEvent::MouseMove) box_select1MouseMove(tag);
-      if (type == QEvent::MouseButtonRelease) box_select1Click(tag);
+      // Only a left click released on the row it was pressed on chooses.
+      if (type == QEvent::MouseButtonRelease && mouse->button() == Qt::LeftButton &&
+          static_cast<QWidget*>(watched)->rect().contains(at))
+        box_select1Click(tag);
     } else if (name == QLatin1String("Image3")) {
       if (type == QEvent::MouseMove) Image3MouseMove();
     } else if (name == QLatin1String("PaintBox_hints")) {
       if (type != QEvent::MouseButtonRelease) PaintBox_hintsMouseMove(y);
     } else if (name.startsWith(QLatin1String("label_playername"))) {
-      if (type == QEvent::MouseButtonRelease &&
-          static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton)
+      if (type == QEvent::MouseButtonRelease && mouse->button() == Qt::LeftButton)
         label_playername1Click(tag);
     }
   });

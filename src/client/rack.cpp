@@ -408,6 +408,7 @@ void Rack::letter_9MouseDown(int die, Qt::MouseButton button) {
   }
   if (button != Qt::RightButton) return;
   dragged_ = die;
+  dragMoved_ = false;
   QLabel* d = dice_[die - 1];
   d->move(d->x() + 4, d->y() + 4);
   d->raise();
@@ -421,6 +422,7 @@ void Rack::letter_3MouseMove(int die, QPoint pointer) {
   if (dragged_ == 0) return;
   QLabel* under = dice_[die - 1];
   dice_[dragged_ - 1]->move(pointer.x() + under->x() + 4, pointer.y() + under->y() + 4);
+  dragMoved_ = true;
 }
 
 void Rack::drop() {
@@ -447,10 +449,21 @@ void Rack::Image12MouseMove(QPoint at) {
     drop();
   } else if (at.x() > 0) {
     d->move(at.x() + 4, at.y() + 4);
+    dragMoved_ = true;
   } else {
     d->move(4, d->y());
     drop();
   }
+}
+
+void Rack::endDrag() {
+  QLabel* d = dice_[dragged_ - 1];
+  if (dragMoved_) {
+    drop();
+    return;
+  }
+  d->move(d->x() - 4, d->y() - 4);
+  dragged_ = 0;
 }
 
 void Rack::Image12MouseUp(Qt::MouseButton button) {
@@ -497,6 +510,16 @@ bool Rack::eventFilter(QObject* watched, QEvent* event) {
   auto* mouse = static_cast<QMouseEvent*>(event);
   QPoint at = mouse->position().toPoint();
   guarded([&] {
+    // A drag ends when its button comes up, wherever the pointer is; the
+    // release goes to the die that was pressed, so the tray may never see
+    // it. A move without the button means its release went elsewhere.
+    bool rightUp = type == QEvent::MouseButtonRelease && mouse->button() == Qt::RightButton;
+    bool buttonGone = type == QEvent::MouseMove && !(mouse->buttons() & Qt::RightButton);
+    if (dragged_ != 0 && (rightUp || buttonGone)) {
+      bool moved = dragMoved_;
+      endDrag();
+      if (moved || buttonGone) return;  // only a plain right click goes on to pick
+    }
     if (watched == cup_) {
       if (type == QEvent::MouseButtonRelease) image_cupMouseUp();
     } else if (watched == image12_) {

@@ -106,6 +106,9 @@ class Rack : public QObject {
   void moveTo(int die, Spot spot);
   int checkforletter(int code) const;
   void drop();
+  // The button of a drag came up: a die that was moved keeps its new spot;
+  // one only pressed goes back to where it lay.
+  void endDrag();
   // A try that is not sent: the sound, and why in the status line.
   void refuse(const QString& why);
   QString missingText() const;
@@ -133,6 +136,7 @@ class Rack : public QObject {
   int missingCode_ = 0;
   int layout_ = 1;
   int dragged_ = 0;
+  bool dragMoved_ = false;  // the dragged die has followed the pointer
   bool notRolled_ = true;
   int cupFrame_ = 0;
   TickTimer cupTimer_;

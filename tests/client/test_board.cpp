@@ -1,6 +1,8 @@
 // The board against a real host, clocks ticked by hand: picking and taking
 // back dice by mouse and key, the turn clock, the category choice, the
 // snapshot for a newcomer, and the match result.
+#include <QApplication>
+#include <QMouseEvent>
 #include <QTest>
 
 #include "board_fixture.h"
@@ -199,6 +201,35 @@ TEST_F(Rolled, RightButtonDragStopsAtTheTraysEdges) {
   EXPECT_EQ(a.state.customLeft[3], 4);
 }
 
+TEST_F(Rolled, ARightButtonDragEndsWhereverTheButtonIsReleased) {
+  Player& a = ann();
+  QLabel* die = a.rack().die(4);
+  QPoint start = die->pos();
+  QTest::mousePress(die, Qt::RightButton, {}, QPoint(10, 10));
+  QTest::mouseMove(die, QPoint(30, 20));  // the die follows, button held
+  QPoint moved = die->pos();
+  EXPECT_EQ(moved, start + QPoint(4, 4) + QPoint(34, 24));
+  QTest::mouseRelease(die, Qt::RightButton, {}, QPoint(30, 20));  // over the die itself
+  EXPECT_EQ(a.rack().dragged(), 0);
+  EXPECT_EQ(a.state.customLeft[3], moved.x());  // kept where it was let go
+  EXPECT_EQ(a.state.customTop[3], moved.y());
+  QMouseEvent move(QEvent::MouseMove, QPointF(200, 100), QPointF(200, 100), Qt::NoButton,
+                   Qt::NoButton, Qt::NoModifier);
+  QApplication::sendEvent(a.w<QWidget>("Image12"), &move);
+  EXPECT_EQ(die->pos(), moved);  // no longer follows
+
+  // A plain right click on a loose die leaves it lying and adds nothing;
+  // on the word row's last die it takes it back.
+  QPoint five = a.rack().die(5)->pos();
+  QTest::mouseClick(a.rack().die(5), Qt::RightButton);
+  EXPECT_EQ(a.rack().die(5)->pos(), five);
+  EXPECT_EQ(a.rack().wordLength(), 0);
+  QTest::mouseClick(a.rack().die(5), Qt::LeftButton);
+  QTest::mouseClick(a.rack().die(5), Qt::RightButton);
+  EXPECT_EQ(a.rack().wordLength(), 0);
+  EXPECT_EQ(a.rack().dragged(), 0);
+}
+
 TEST_F(Rolled, ACategoryChoiceIsRecordedOnBothBoards) {
   Player& a = ann();
   QTest::keyClicks(&a.board, "eat");
@@ -212,10 +243,19 @@ TEST_F(Rolled, ACategoryChoiceIsRecordedOnBothBoards) {
   EXPECT_EQ(bob().text("label_status"), "Ann is choosing a category.");
   EXPECT_EQ(count(a.sounds, "choosecat"), 1);
 
-  QTest::mouseMove(a.w<QWidget>("box_select1"), QPoint(20, 8));
-  a.cards().box_select1MouseMove(1);
+  QWidget* row1 = a.w<QWidget>("box_select1");
+  QMouseEvent hover(QEvent::MouseMove, QPointF(20, 8), row1->mapToGlobal(QPointF(20, 8)),
+                    Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+  QApplication::sendEvent(row1, &hover);
   EXPECT_TRUE(a.shown("image_checkmark1"));
-  QTest::mouseClick(a.w<QWidget>("box_select1"), Qt::LeftButton);
+  // Only a left click released on the row it was pressed on chooses.
+  QTest::mouseClick(row1, Qt::RightButton);
+  QTest::mousePress(row1, Qt::LeftButton, {}, QPoint(20, 8));
+  QTest::mouseRelease(row1, Qt::LeftButton, {}, QPoint(20, 8 + row1->height()));  // on the next row
+  syncAll();
+  EXPECT_TRUE(a.shown("image_arrow"));
+  EXPECT_EQ(a.text("label_turnscore2"), "--");
+  QTest::mouseClick(row1, Qt::LeftButton);
   syncAll();
   for (Player* p : {&a, &bob()}) {
     SCOPED_TRACE(p->state.ownName);
