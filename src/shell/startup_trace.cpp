@@ -21,7 +21,9 @@ double monotonicMs() {
 
 class FirstFrame : public QObject {
  public:
-  FirstFrame(QObject* context, std::function<void()> work) : context_(context), work_(std::move(work)) {
+  // A child of the application, so it goes with it if no window ever shows.
+  FirstFrame(QObject* context, std::function<void()> work)
+      : QObject(QCoreApplication::instance()), context_(context), work_(std::move(work)) {
     QCoreApplication::instance()->installEventFilter(this);
   }
 

@@ -32,6 +32,7 @@
 #include "shell/sounds.h"
 #include "shell/watching.h"
 #include "shell/spy_list.h"
+#include "shell/startup_trace.h"
 #include "support/fake_host.h"
 #include "support/pump.h"
 #include "ui/chat_view.h"
@@ -323,6 +324,25 @@ TEST(Sounds, SpeakersWithoutADeviceOrModuleStaySilentAndNeverFail) {
       test::pumpFor(wait);
     }
   }
+}
+
+TEST(StartUp, WorkAfterTheFirstFrameRunsOnceWhenAWindowIsExposed) {
+  int ran = 0, orphaned = 0;
+  QWidget window;
+  window.resize(120, 80);
+  afterFirstFrame(&window, [&] { ++ran; });
+  auto gone = std::make_unique<QObject>();
+  afterFirstFrame(gone.get(), [&] { ++orphaned; });
+  gone.reset();  // its work is dropped
+  test::pumpFor(30);
+  EXPECT_EQ(ran, 0) << "ran before any window was shown";
+  window.show();
+  ASSERT_TRUE(test::pumpUntil([&] { return ran > 0; }));
+  window.hide();
+  window.show();
+  test::pumpFor(30);
+  EXPECT_EQ(ran, 1);
+  EXPECT_EQ(orphaned, 0);
 }
 
 // ---------------------------------------------------------------------------
