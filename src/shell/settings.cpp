@@ -52,7 +52,9 @@ bool keepChangedPreferences(const Preferences& now, const Preferences& start, Pr
 }  // namespace
 
 Settings::Settings(QString folder, Parts parts)
-    : folder_(std::move(folder)), parts_(std::move(parts)), start_(gather()) {}
+    : folder_(std::move(folder)), parts_(std::move(parts)) {
+  start_ = gather();  // once every member gather() reads is set
+}
 
 std::string Settings::path() const {
   if (folder_.isEmpty()) return {};
