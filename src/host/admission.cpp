@@ -11,15 +11,6 @@ namespace quillax {
 
 namespace {
 
-// Names travel in middle fields ("CMD_existingplayers", "CMD_chat" lines are
-// read as slot, name, ...), where a "+" would split the name and shift every
-// later field.
-std::string cleanName(std::string_view name) {
-  std::string out(name);
-  std::replace(out.begin(), out.end(), '+', '_');
-  return out;
-}
-
 // A relayed text cut to `limit` bytes, its colour ("|clBlack" and the like)
 // kept. The cut never splits a UTF-8 character.
 std::string cutRelayText(std::string_view rest, std::size_t limit) {
@@ -48,7 +39,7 @@ void TServer::receivedlogininfo(int sender, std::string_view rest) {
   std::string version(reader.field());
   PlayerSlot& slot = slots_[sender];
   inboxOf(sender).loggedIn = true;
-  slot.name = cleanName(reader.rest());
+  slot.name = wire::admittedName(reader.rest());
   slot.inUse = true;
 
   sendToAll(wire::newplayerinfo(sender, slot.name));

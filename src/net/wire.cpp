@@ -1,5 +1,6 @@
 #include "wire.h"
 
+#include <algorithm>
 #include <charconv>
 #include <climits>
 
@@ -47,6 +48,12 @@ std::optional<int> parseInt(std::string_view text) {
   auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
   if (ec != std::errc() || end != text.data() + text.size()) return std::nullopt;
   return value;
+}
+
+std::string admittedName(std::string_view name) {
+  std::string out(name);
+  std::replace(out.begin(), out.end(), '+', '_');
+  return out;
 }
 
 std::string_view FieldReader::field() {

@@ -62,6 +62,10 @@ std::optional<Split> splitCommand(std::string_view message);
 // numbers.
 std::optional<int> parseInt(std::string_view text);
 
+// A player's name as the host admits it: "_" in place of every "+", since
+// names travel in middle fields where a "+" would shift the fields after it.
+std::string admittedName(std::string_view name);
+
 // Reads fields off the front of a handler's text, one at a time.
 class FieldReader {
  public:

@@ -1,6 +1,7 @@
 #include "launch.h"
 
 #include "net/version.h"
+#include "net/wire.h"
 
 namespace quillax {
 
@@ -13,7 +14,9 @@ Launch readLaunch(const QStringList& params) {
     return l;
   }
   if (params.size() < 3) return l;
-  l.ownName = params[0].toStdString();
+  // The host admits the name with "_" for "+"; the game sends it so too,
+  // also in the start request, where a "+" would shift the fields.
+  l.ownName = wire::admittedName(params[0].toStdString());
   l.hostAddress = params[1].toStdString();
   l.mode = params[2] == QLatin1String("true") ? LaunchMode::Hosted : LaunchMode::Joined;
   return l;

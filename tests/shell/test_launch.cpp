@@ -90,6 +90,7 @@ TEST(Launch, ModeFromTheCommandLine) {
       {{"Ann", "127.0.0.2", "true"}, LaunchMode::Hosted, "Ann", "127.0.0.2"},
       {{"Ann", "127.0.0.2", "True"}, LaunchMode::Joined, "Ann", "127.0.0.2"},
       {{"Ann", "127.0.0.2", "false", "true"}, LaunchMode::Joined, "Ann", "127.0.0.2"},
+      {{"A+B+", "127.0.0.2", "true"}, LaunchMode::Hosted, "A_B_", "127.0.0.2"},
       {{"Ann", "127.0.0.2"}, LaunchMode::Incomplete, "", ""},
       {{"Ann"}, LaunchMode::Incomplete, "", ""},
   };
@@ -258,6 +259,24 @@ TEST(Launch, StartRequestCarriesNameSecondsAndTheTwoBoxes) {
                        std::string("CMD_startgame+Ann+45+0+1+")),
             1)
       << "the No sent nothing";
+}
+
+// A "+" in the name would shift the start request's fields; the game sends
+// its name as the host admits it.
+TEST(Launch, ANameWithAPlusGoesOutAsAdmitted) {
+  FakeHost host;
+  Game g({"A+B", "127.0.0.1", "false"}, host.port());
+  g.window->show();
+  ASSERT_TRUE(host.waitForClients(1));
+  host.send(0, {wire::sendlogininfo(1)});
+  EXPECT_TRUE(host.waitForMessage(wire::logininfo(1, wire::kVersion, "A_B")));
+  host.send(0, {wire::newplayerinfo(1, "A_B")});
+  ASSERT_TRUE(g.waitChat("You are Connected."));
+  g.window->button_startClick();
+  g.window->gamestart().button_startClick();
+  ASSERT_TRUE(pumpUntil([&] { return host.received().back().starts_with("CMD_startgame+"); }))
+      << host.received().back();
+  EXPECT_TRUE(host.received().back().starts_with("CMD_startgame+A_B+")) << host.received().back();
 }
 
 TEST(Launch, SpectatorSeesItselfSpyingAndListed) {
