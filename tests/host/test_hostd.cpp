@@ -7,10 +7,12 @@
 #include <netinet/in.h>
 #include <sys/socket.h>
 
+#include <array>
 #include <csignal>
 #include <memory>
 #include <set>
 #include <spawn.h>
+#include <string>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
@@ -160,7 +162,28 @@ TEST_F(HostProcess, PlaysAWholeSoloMatchAgainstTheComputer) {
   EXPECT_TRUE(ann.has("CMD_nextplayer+1+10+"));
   EXPECT_TRUE(ann.has("CMD_nextplayer+2+10+"));
   EXPECT_TRUE(seat.open().empty());
-  EXPECT_TRUE(ann.withCommand(wire::cmd::winner)[0].find("+2+") != std::string::npos);
+
+  // The result: both seats' totals, the higher one named (both when tied),
+  // and Rezu having scored in ten rounds of play.
+  wire::FieldReader r(wire::splitCommand(ann.withCommand(wire::cmd::winner)[0])->rest);
+  auto winningSeat = r.number();
+  std::string names(r.field());
+  std::array<int, 4> totals{};
+  for (int seat = 1; seat <= 4; ++seat) {
+    ASSERT_EQ(r.number(), seat);
+    totals[static_cast<std::size_t>(seat - 1)] = r.number().value_or(-1);
+    r.number();  // bonus
+  }
+  EXPECT_GT(totals[1], 0) << "Rezu scored nothing";
+  EXPECT_EQ(totals[2], 0);
+  EXPECT_EQ(totals[3], 0);
+  if (totals[0] == totals[1]) {
+    EXPECT_EQ(winningSeat, 1);
+    EXPECT_EQ(names, "Ann and Rezu");
+  } else {
+    EXPECT_EQ(winningSeat, totals[0] > totals[1] ? 1 : 2);
+    EXPECT_EQ(names, totals[0] > totals[1] ? "Ann" : "Rezu");
+  }
 }
 
 TEST_F(HostProcess, NamesFromTheNetworkCannotForgeLogLines) {

@@ -65,13 +65,15 @@ TEST_F(Match, RollsFollowTheLetterTableAndAFourthIsIgnored) {
 TEST_F(Match, SimultaneousPlayGivesEverySeatTheSameRollsPrivately) {
   WireClient& ann = join("Ann");
   WireClient& bob = join("Bob");
-  WireClient& spy = join("Spy");
-  // Slot 3 is a seat too; make it a spectator's view by filling 3 and 4 first.
-  (void)spy;
+  join("Cy");
+  join("Dee");
+  WireClient& spy = join("Spy");  // slots 1 to 4 are seats: the fifth watches
+  ASSERT_EQ(slotOf(spy), 5);
   start(ann, 60, false, true);
   sync();
   EXPECT_TRUE(ann.has("CMD_nextplayer+1+1+"));
   EXPECT_TRUE(bob.has("CMD_nextplayer+2+1+"));
+  EXPECT_EQ(spy.withCommand(wire::cmd::nextplayer), (Lines{"CMD_nextplayer+1+1+"}));
   for (int i = 0; i < 3; ++i) {
     ann.send(wire::throw_(1));
     bob.send(wire::throw_(2));
@@ -83,6 +85,8 @@ TEST_F(Match, SimultaneousPlayGivesEverySeatTheSameRollsPrivately) {
     EXPECT_EQ(lettersOf(ann, t), lettersOf(bob, t)) << "throw " << t;
   }
   for (const auto& m : ann.withCommand(wire::cmd::theletters)) EXPECT_TRUE(m.starts_with("CMD_theletters+1+"));
+  EXPECT_EQ(spy.count(wire::cmd::theletters), 0);
+  EXPECT_EQ(clients[2]->count(wire::cmd::theletters), 0);
 }
 
 TEST_F(Match, WordsAreCheckedAndScored) {
