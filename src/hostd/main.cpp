@@ -7,6 +7,7 @@
 #include <cstring>
 #include <ctime>
 #include <fcntl.h>
+#include <malloc.h>
 #include <climits>
 #include <poll.h>
 #include <string>
@@ -208,6 +209,9 @@ int main(int argc, char** argv) {
   };
   server.OnDeparted = [](int slot, const std::string& name) {
     logLine("departed slot " + std::to_string(slot) + ": " + (name.empty() ? "(before login)" : name));
+    // What a departed connection's large messages took goes back to the
+    // system, so a long-running host does not stay at its busiest size.
+    malloc_trim(0);
   };
   try {
     server.listenOn(port);
