@@ -37,9 +37,17 @@ void TServer::receivedlogininfo(int sender, std::string_view rest) {
   wire::FieldReader reader(rest);
   reader.number();  // the sender's own slot
   std::string version(reader.field());
+  std::string name = wire::admittedName(reader.rest());
+  // A dropped player come back: into its held seat, which it is offered;
+  // its login there admits it.
+  if (int held = heldSeatFor(name); held != 0 && held != sender) {
+    reclaimSeat(sender, held);
+    return;
+  }
+  if (SlotTable::isSeat(sender)) holds_[static_cast<std::size_t>(sender)] = {};
   PlayerSlot& slot = slots_[sender];
   inboxOf(sender).loggedIn = true;
-  slot.name = wire::admittedName(reader.rest());
+  slot.name = std::move(name);
   slot.inUse = true;
 
   sendToAll(wire::newplayerinfo(sender, slot.name));
@@ -90,6 +98,8 @@ void TServer::kickhim(int sender, std::string_view rest) {
   reader.number();  // the sender's own slot
   auto target = reader.number();
   if (!target || sender != 1) return;
+  // A removed player does not keep the seat.
+  if (SlotTable::isSlot(*target)) removed_ |= 1u << *target;
   disconnectsock(*target);
 }
 
@@ -136,6 +146,12 @@ void TServer::connectionClosed(int n) {
   PlayerSlot& slot = slots_[n];
   std::string name = slot.name;
   bool wasInUse = slot.inUse;
+  bool removed = removed_ & (1u << n);
+  removed_ &= ~(1u << n);
+  // A seated player dropped mid-match (not removed) may come back to it.
+  // The game's own hosting player never drops from its own host.
+  bool mayReturn = SlotTable::isSeat(n) && (n != 1 || dedicated_);
+  if (state_.matchRunning && mayReturn && wasInUse && !name.empty() && !removed) holdSeat(n, name);
   if (wasInUse) sendToAllBut(n, wire::playerdisconnected(n, name));
   slot.inUse = false;
   slot.name.clear();
@@ -171,8 +187,9 @@ void TServer::connectionClosed(int n) {
 }
 
 bool TServer::seatsDeserted() const {
+  // A held seat's player may yet come back.
   for (int seat = 1; seat <= kSeatCount; ++seat)
-    if (slots_[seat].inUse) return false;
+    if (slots_[seat].inUse || (heldSeats() & (1u << seat))) return false;
   return true;
 }
 

@@ -29,10 +29,12 @@ SlotTable::SlotTable() {
   slots_[4].defaultName = "Kling";
 }
 
-int chooseNewcomerSlot(const SlotTable& slots, int& handedOut) {
+int chooseNewcomerSlot(const SlotTable& slots, int& handedOut, unsigned held) {
+  auto free = [&](int n) { return !slots[n].inUse && !(held & (1u << n)); };
   for (int n = 1; n <= handedOut; ++n)
-    if (!slots[n].inUse) return n;
-  if (handedOut < kSlotCount) return ++handedOut;
+    if (free(n)) return n;
+  while (handedOut < kSlotCount)
+    if (free(++handedOut)) return handedOut;
   return kRefuseSlot;
 }
 

@@ -82,9 +82,10 @@ class SlotTable {
 
 // The slot for a connection being accepted: the lowest slot not in use among
 // those handed out, else the next one while fewer than nine were handed out
-// (growing `handedOut`), else kRefuseSlot.
+// (growing `handedOut`), else kRefuseSlot. Slots whose bit is set in `held`
+// (bit n for slot n) are kept for a returning player and never given.
 inline constexpr int kRefuseSlot = kSlotCount + 1;
-int chooseNewcomerSlot(const SlotTable& slots, int& handedOut);
+int chooseNewcomerSlot(const SlotTable& slots, int& handedOut, unsigned held = 0);
 
 // Turn clock phases.
 enum TimerPhase : int {

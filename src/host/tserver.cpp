@@ -75,7 +75,7 @@ void TServer::setManualClocks(bool manual) {
 // Connections
 
 void TServer::Sock1Accept(TSock* listener) {
-  int chosen = chooseNewcomerSlot(slots_, state_.slotsHandedOut);
+  int chosen = chooseNewcomerSlot(slots_, state_.slotsHandedOut, heldSeats());
   TSock* conn = nullptr;
   if (!listener->Accept(conn)) return;
   if (chosen == kRefuseSlot) {
@@ -105,11 +105,15 @@ void TServer::Sock1Accept(TSock* listener) {
   conn->OnRead = [this](TSock* s, int count) { Sock1Read(s, count); };
   conn->SetKeepAlive(kKeepAliveIdle, kKeepAliveInterval, kKeepAliveProbes);
   sendTo(chosen, wire::sendlogininfo(chosen));
+  armLoginTimeout(chosen, conn);
+}
+
+void TServer::armLoginTimeout(int slot, TSock* conn) {
   // A silent connection must not hold its slot forever. The timer goes with
   // the connection.
-  QTimer::singleShot(loginTimeoutMs_, conn, [this, conn, chosen] {
-    if (slots_[chosen].connection == conn && !inboxOf(chosen).loggedIn)
-      dropConnection(chosen, "no login within " + std::to_string(loginTimeoutMs_) + " ms");
+  QTimer::singleShot(loginTimeoutMs_, conn, [this, conn, slot] {
+    if (slots_[slot].connection == conn && !inboxOf(slot).loggedIn)
+      dropConnection(slot, "no login within " + std::to_string(loginTimeoutMs_) + " ms");
   });
 }
 

@@ -80,6 +80,15 @@ class TServer : public QObject {
   // may leave like any other, and the turn clock treats it so.
   void setDedicated(bool dedicated) { dedicated_ = dedicated; }
 
+  // A seated player whose connection drops while a match runs keeps the
+  // seat, score card and all, for this long: a login with the same name
+  // meanwhile gets that seat back; nobody else is given it.
+  static constexpr long long kSeatHoldMs = 120000;
+  // The clock holds are timed by, in milliseconds; a test sets its own.
+  void setHoldClock(std::function<long long()> nowMs) { holdClock_ = std::move(nowMs); }
+  // The seats held now: bit n for seat n.
+  unsigned heldSeats() const;
+
   // How well the computer plays: setBotSkill for every seat (the hosting
   // player's choice), setSeatSkill for one seat 1..4.
   void setBotSkill(Skill skill) { seatSkill_.fill(skill); }
@@ -166,6 +175,8 @@ class TServer : public QObject {
   void checkforwin();
   // No seat is left to play: the match stops without a winner.
   void endMatchQuietly();
+  // A turn is due but no seat is there to play it.
+  void noSeatToPlay();
   // Marks every seat that is in use or computer-played as taking part in
   // the match.
   void noteSeatsTakingPart();
@@ -225,6 +236,17 @@ class TServer : public QObject {
   Inbox& inboxOf(int slot) { return receivedlist_[static_cast<std::size_t>(slot)]; }
   // Closes the connection of `slot` (from the event loop) for `why`.
   void dropConnection(int slot, const std::string& why);
+  // Closes a connection that has not logged in within the login timeout.
+  void armLoginTimeout(int slot, TSock* conn);
+
+  // Seat holds (seat_hold.cpp).
+  void holdSeat(int seat, const std::string& name);
+  void releaseHolds();
+  int heldSeatFor(const std::string& name) const;
+  // Moves the connection of `from` (not yet logged in) into the held seat
+  // `to` and offers it that slot.
+  void reclaimSeat(int from, int to);
+
   void disconnectsock(int slot);
   void connectionClosed(int slot);
   void dropQueuedFrom(int slot);
@@ -240,6 +262,13 @@ class TServer : public QObject {
   HostClock timer1_;
   HostClock computertimer_;
   bool dedicated_ = false;
+  struct SeatHold {
+    std::string name;
+    long long until = 0;
+  };
+  std::array<SeatHold, kSeatCount + 1> holds_;
+  std::function<long long()> holdClock_;
+  unsigned removed_ = 0;  // slots being removed by the hosting player: bit n for slot n
   int botSpeed_ = kDefaultBotSpeedMs;
   std::array<Skill, kSeatCount + 1> seatSkill_;
   std::array<ExpertMemory, kSeatCount + 1> expert_;

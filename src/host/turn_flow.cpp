@@ -35,6 +35,7 @@ void TServer::startgame(int sender, std::string_view rest) {
   std::string computerPlayers(reader.field());
   std::string simultaneous(reader.field());
 
+  releaseHolds();  // a new match: no seat is kept for anyone
   state_.matchRunning = true;
   state_.simultaneous = simultaneous == "1";
   state_.turnSeconds = std::clamp(wire::parseInt(seconds).value_or(kDefaultTurnSeconds),
@@ -78,7 +79,7 @@ void TServer::findplayer() {
     for (int seat = 1; seat <= kSeatCount; ++seat)
       anyone = anyone || slots_[seat].inUse || rules::computerPlayed(slots_, seat, state_.computerPlayers);
     if (!anyone) {
-      endMatchQuietly();
+      noSeatToPlay();
       return;
     }
     state_.currentPlayer = 1;
@@ -91,7 +92,7 @@ void TServer::findplayer() {
   } else {
     auto next = rules::nextSeat(slots_, state_.currentPlayer, state_.seatCount, state_.computerPlayers);
     if (next.seat == 0) {
-      endMatchQuietly();
+      noSeatToPlay();
       return;
     }
     state_.currentPlayer = next.seat;
@@ -105,7 +106,20 @@ void TServer::findplayer() {
   enterPhase(kPhaseGetReady, kGetReadySeconds);
 }
 
+void TServer::noSeatToPlay() {
+  if (heldSeats() != 0) {
+    // Someone dropped may come back: the match waits for the hold, turn by
+    // turn, without a round going by.
+    enterPhase(kPhaseWait, kWaitTurnBased);
+  } else if (state_.round >= 1) {
+    checkforwin();  // everyone left: the result as it stands
+  } else {
+    endMatchQuietly();
+  }
+}
+
 void TServer::endMatchQuietly() {
+  releaseHolds();
   state_.matchRunning = false;
   timer1_.stop();
   computertimer_.stop();
@@ -266,6 +280,7 @@ void TServer::finishround() {
 void TServer::checkforwin() {
   auto winner = rules::settleMatch(slots_);
   sendToAll(wire::winner(winner.seat, winner.names, winner.results));
+  releaseHolds();
   state_.matchRunning = false;
   timer1_.stop();
   // A computer step still pending would roll for a match that is over.

@@ -56,8 +56,11 @@ TEST_F(Admission, TenthConnectionIsRefusedAndAFreedSlotIsReused) {
   for (int n = 1; n <= 9; ++n) EXPECT_EQ(server.slotTable()[n].name, "P" + std::to_string(n));
   EXPECT_EQ(server.state().slotsHandedOut, 9);
 
-  // Seat 4 leaves mid-match with a score on its card; the next client takes
-  // slot 4 and plays on with that card.
+  // Seat 4 leaves mid-match with a score on its card. Its seat is held for
+  // it a while, so a newcomer finds the table full; once the hold is over
+  // the next client takes slot 4 and plays on with that card.
+  long long now = 0;
+  server.setHoldClock([&] { return now; });
   clients[0]->send(wire::startgame("P1", 60, false, false));
   deliver();
   server.slots_[4].boxes[2] = 17;
@@ -65,7 +68,11 @@ TEST_F(Admission, TenthConnectionIsRefusedAndAFreedSlotIsReused) {
   clients[3]->close();
   ASSERT_TRUE(clients[0]->waitFor("CMD_playerdisconnected+4+P4"));
   EXPECT_FALSE(server.slotTable()[4].inUse);
+  WireClient& early = connect();
+  EXPECT_TRUE(early.waitClosed());
+  EXPECT_EQ(early.received(), std::vector<std::string>{"CMD_full+"});
 
+  now += TServer::kSeatHoldMs;
   WireClient& next = join("Neo");
   EXPECT_EQ(slotOf(next), 4);
   ASSERT_TRUE(next.waitForCount(wire::cmd::gamestats, 1));

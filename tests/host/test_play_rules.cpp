@@ -58,11 +58,14 @@ TEST_F(PlayRules, ATieNamesOnlyTheSeatsThatPlayed) {
 // The game's own hosting player cannot leave, so its turn needs no clean-up;
 // on a dedicated host slot 1 is a seat like any other.
 TEST_F(PlayRules, SlotOneLeavingDuringItsTurnEndsItOnADedicatedHost) {
+  long long now = 0;
+  server.setHoldClock([&] { return now; });
   for (bool dedicated : {true, false}) {
     SCOPED_TRACE(dedicated ? "dedicated" : "in the game");
     server.setDedicated(dedicated);
     clients.clear();
     ASSERT_TRUE(pumpUntil([&] { return !server.slotTable()[1].inUse && !server.slotTable()[2].inUse; }));
+    now += TServer::kSeatHoldMs;  // no seat is still kept from the round before
     WireClient& ann = join("Ann");
     WireClient& bob = join("Bob");
     start(ann, 60, false, false);
@@ -80,9 +83,12 @@ TEST_F(PlayRules, SlotOneLeavingDuringItsTurnEndsItOnADedicatedHost) {
   }
 }
 
-// Spectators of a match whose players all left see its result, and the next
-// player in slot 1 starts afresh.
+// Spectators of a match whose players all left see its result once their
+// seats are no longer kept for them, and the next player in slot 1 starts
+// afresh.
 TEST_F(PlayRules, AMatchEveryPlayerLeftEndsWithItsResult) {
+  long long now = 0;
+  server.setHoldClock([&] { return now; });
   server.setDedicated(true);
   WireClient& ann = join("Ann");
   WireClient& bob = join("Bob");
@@ -105,6 +111,15 @@ TEST_F(PlayRules, AMatchEveryPlayerLeftEndsWithItsResult) {
   EXPECT_TRUE(server.state().matchRunning) << "Ann is still there";
   ann.close();
   ASSERT_TRUE(spy.waitFor("CMD_playerdisconnected+1+Ann"));
+  // Either may yet come back: the match waits, turn by turn, no round going by.
+  for (int i = 0; i < 60; ++i) server.timer1Timer();
+  sync();
+  EXPECT_TRUE(server.state().matchRunning);
+  EXPECT_EQ(server.state().round, 1);
+  EXPECT_TRUE(spy.withCommand(wire::cmd::winner).empty());
+  now += TServer::kSeatHoldMs;
+  for (int i = 0; i < 60 && server.state().matchRunning; ++i) server.timer1Timer();
+  sync();
   EXPECT_EQ(spy.withCommand(wire::cmd::winner),
             (Lines{"CMD_winner+1+Ann+1+15+3+2+0+0+3+0+0+4+0+0"}));
   EXPECT_FALSE(server.state().matchRunning);
