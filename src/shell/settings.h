@@ -72,9 +72,8 @@ class Settings {
   bool loaded_ = false;
   bool loading_ = false;  // applying the file must not write it back
   bool toldWriteFailure_ = false;
-  // Declared before start_: gather() reads it while start_ is initialised.
-  std::optional<QRect> placement_;
   Preferences start_;  // the controls' start values, to see what changed before the first load
+  std::optional<QRect> placement_;
 };
 
 }  // namespace quillax
