@@ -339,8 +339,10 @@ int main(int argc, char** argv) {
   QElapsedTimer match;
   match.start();
   long peak = 0;
+  // Sleeps until something happens (at the latest the 100 ms chat timer):
+  // a busy loop here would take the processor from the host it measures.
   while (match.elapsed() < 15 * 60 * 1000) {
-    QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+    QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
     peak = std::max(peak, peakKiB(host.processId()));
     bool all = true;
     for (int i = 0; i < honest; ++i) all = all && (clients[static_cast<std::size_t>(i)]->done() ||
