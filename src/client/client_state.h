@@ -7,6 +7,10 @@
 
 namespace quillax {
 
+// The action keys a new player starts with, as virtual-key codes: roll 6,
+// shuffle space, submit Enter, clear 1, toggle chat Tab.
+inline constexpr std::array<int, 5> kDefaultActionKeys{54, 32, 13, 49, 9};
+
 struct ClientState {
   std::string ownName;      // "You" in a solo game
   std::string hostAddress;  // "127.0.0.1" when this copy hosts
@@ -21,7 +25,7 @@ struct ClientState {
   bool matchRunning = false;  // from the match start until its result
   bool bonusSound = false;  // the next score update stays silent
   // Roll, shuffle, submit, clear, toggle chat; -1 for none.
-  std::array<int, 5> actionKeys{54, 32, 13, 49, 9};
+  std::array<int, 5> actionKeys = kDefaultActionKeys;
   // The player's own arrangement of the loose dice (rack coordinates, die 1
   // to 10), kept in the settings file; a die never saved keeps its spot in
   // built-in layout 1.

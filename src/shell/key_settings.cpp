@@ -25,7 +25,6 @@ namespace {
 
 const char* const kActions[5] = {"Roll:", "Shuffle:", "Submit Word:", "Clear Word:",
                                  "Toggle Chat:"};
-const char* const kDefaults[5] = {"6 Key", "Space Bar", "Enter Key", "1 Key", "Tab Key"};
 
 // A drop-down box whose list is rebuilt each time it opens.
 class KeyBox : public QComboBox {
@@ -98,7 +97,7 @@ void Tkeysettings::combobox_1DropDown(int action) {
 }
 
 void Tkeysettings::button_defaultClick() {
-  for (int a = 1; a <= 5; ++a) box(a)->setEditText(QString::fromLatin1(kDefaults[a - 1]));
+  for (int a = 1; a <= 5; ++a) box(a)->setEditText(keyName(kDefaultActionKeys[a - 1]));
 }
 
 void Tkeysettings::button_doneClick() {

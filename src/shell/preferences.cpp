@@ -36,9 +36,8 @@ void readPreferences(const ProfileFile& file, Preferences& p,
     std::string phrase = text("Phrase" + std::to_string(i + 1), "");
     if (!phrase.empty()) p.phrases[i] = phrase;
   }
-  static constexpr std::array<int, 5> kDefaultKeys{54, 32, 13, 49, 9};
   for (int i = 0; i < 5; ++i)
-    keep("Keytypes" + std::to_string(i + 1), std::to_string(kDefaultKeys[i]), p.keys[i]);
+    keep("Keytypes" + std::to_string(i + 1), std::to_string(kDefaultActionKeys[i]), p.keys[i]);
   for (int i = 0; i < 10; ++i) {
     std::string n = std::to_string(i + 1);
     keep("Posy" + n, std::to_string(layoutLefts[i]), p.posLeft[i]);

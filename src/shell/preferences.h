@@ -5,6 +5,7 @@
 #include <array>
 #include <string>
 
+#include "client/client_state.h"
 #include "host/skill.h"
 #include "shell/profile_file.h"
 
@@ -26,7 +27,7 @@ struct Preferences {
   bool playerPhraseSounds = true;
   bool playSounds = true;
   bool usePos = false;   // custom letter positioning
-  std::array<int, 5> keys{54, 32, 13, 49, 9};
+  std::array<int, 5> keys = kDefaultActionKeys;
   // The custom rack layout. Beware the names in the file: "Posx" holds the
   // top of a die and "Posy" its left.
   std::array<int, 10> posTop{}, posLeft{};
