@@ -19,12 +19,9 @@ QString fromBytes(std::string_view bytes) {
 
 ClientSession::ClientSession(ClientState& state, SeatRows& seats, Hooks hooks,
                              const std::string& port, QObject* parent)
-    : QObject(parent), state_(state), seats_(seats), hooks_(std::move(hooks)),
-      sock_(std::make_unique<TSock>()) {
+    : QObject(parent), state_(state), seats_(seats), hooks_(std::move(hooks)) {
+  makeSocket();
   sock_->setPortName(port);
-  sock_->NoDelay = true;  // requests are small and must not wait for an acknowledgement
-  sock_->OnRead = [this](TSock*, int) { sockRead(); };
-  sock_->OnInfo = [this](TSock*, TSocketInfo, const std::string& msg) { sockInfo(msg); };
   timer1_.setObjectName("Timer1");
   timer1_.setInterval(1);
   timer1_.setTimerType(Qt::PreciseTimer);
@@ -43,6 +40,50 @@ GameBoard& ClientSession::attachBoard(QWidget* board) {
   game_ = std::make_unique<GameBoard>(
       GameContext{state_, seats_, hooks_, [this](const std::string& text) { send(text); }}, board);
   return *game_;
+}
+
+void ClientSession::makeSocket() {
+  auto fresh = std::make_unique<TSock>();
+  if (sock_) {
+    fresh->setPortName(sock_->PortName());
+    fresh->setHostName(sock_->HostName());
+    sock_->OnInfo = nullptr;
+    sock_->OnRead = nullptr;
+    guarded([this] { sock_->Close(); });
+    sock_.release()->deleteLater();
+  }
+  sock_ = std::move(fresh);
+  sock_->NoDelay = true;  // requests are small and must not wait for an acknowledgement
+  sock_->OnRead = [this](TSock*, int) { sockRead(); };
+  sock_->OnInfo = [this](TSock*, TSocketInfo, const std::string& msg) { sockInfo(msg); };
+}
+
+void ClientSession::reconnect(int forMs) {
+  reconnecting_ = true;
+  gaveUp_ = false;
+  reconnectForMs_ = forMs;
+  reconnectClock_.start();
+  systemLine("Reconnecting to the host...");
+  connectAgain(0);
+}
+
+void ClientSession::connectAgain(int delayMs) {
+  QTimer::singleShot(delayMs, this, [this] {
+    if (!reconnecting_) return;
+    if (reconnectClock_.elapsed() >= reconnectForMs_) {
+      reconnecting_ = false;
+      gaveUp_ = true;
+      connectionLost();
+      return;
+    }
+    // Nothing of the old connection is carried over.
+    ended_ = false;
+    hostGone_ = false;
+    queue_.clear();
+    framer_ = wire::Framer{};
+    makeSocket();
+    guarded([this] { sock_->Open(); });
+  });
 }
 
 void ClientSession::connectTo(const std::string& host) {
@@ -72,7 +113,17 @@ void ClientSession::sockRead() {
 }
 
 void ClientSession::sockInfo(const std::string& msg) {
+  // A try that found no host: the next one a little later.
+  if (reconnecting_ && msg.rfind("Error #", 0) == 0) {
+    connectAgain(kReconnectRetryMs);
+    return;
+  }
   if (msg != "Socket Closed") return;
+  if (reconnecting_) {
+    // Closed before the host took us in: try again.
+    connectAgain(kReconnectRetryMs);
+    return;
+  }
   hostGone_ = true;
   // What the host sent before it closed ("CMD_full", a last chat line) is
   // still queued: it is handled first, and the tick that drains the queue
@@ -138,6 +189,7 @@ void ClientSession::sendloginfo(std::string_view fields) {
   if (!slot) return;
   state_.ownSlot = *slot;
   state_.loggedIn = true;
+  reconnecting_ = false;  // the host took us in again
   send(wire::logininfo(state_.ownSlot, wire::kVersion, state_.ownName));
 }
 

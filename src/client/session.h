@@ -8,6 +8,7 @@
 // tick (a burst plays out over successive ticks, never inside one socket
 // event), but an idle table costs no wake-ups.
 #include <QObject>
+#include <QElapsedTimer>
 #include <QTimer>
 #include <QWidget>
 
@@ -41,6 +42,15 @@ class ClientSession : public QObject {
 
   // Connects `sock` to the host; the login follows from the host's greeting.
   void connectTo(const std::string& host);
+  // After a lost connection: opens a fresh one to the same host and logs in
+  // again under the same name, trying every kReconnectRetryMs for up to
+  // `forMs`. The host gives a player it kept the seat for that seat back,
+  // and the board comes back from its snapshot. When the time runs out the
+  // loss is reported again, and gaveUpReconnecting() tells so.
+  static constexpr int kReconnectRetryMs = 2000;
+  void reconnect(int forMs);
+  bool reconnecting() const { return reconnecting_; }
+  bool gaveUpReconnecting() const { return gaveUp_; }
   // Frames and sends one message text. Throws ESockException when there is
   // no connection at all.
   void send(const std::string& text);
@@ -115,6 +125,14 @@ class ClientSession : public QObject {
   bool dispatching_ = false;  // a handler is running
   bool hostGone_ = false;     // the connection closed; the queue may still hold messages
   bool ended_ = false;        // the window was told to close; nothing more happens
+  bool reconnecting_ = false; // trying to reach the host again
+  bool gaveUp_ = false;       // the last reconnection ran out of time
+  QElapsedTimer reconnectClock_;
+  int reconnectForMs_ = 0;
+  // A fresh socket with the session's handlers, the old one let go safely
+  // (this may run inside one of its own events).
+  void makeSocket();
+  void connectAgain(int delayMs);
   std::unique_ptr<GameBoard> game_;
 };
 

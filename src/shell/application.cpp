@@ -1,6 +1,9 @@
 #include "application.h"
 
 #include <QMessageBox>
+#include <QPushButton>
+
+#include <functional>
 #include <QTimer>
 
 #include "net/app_error.h"
@@ -28,8 +31,10 @@ QWidget* ownerForBox() {
 // stays on top itself, so nothing can hide it while its modal loop holds
 // every other window's buttons; once shown it comes forward and takes the
 // keyboard.
-int runBox(QMessageBox::Icon icon, const QString& text, QMessageBox::StandardButtons buttons) {
+int runBox(QMessageBox::Icon icon, const QString& text, QMessageBox::StandardButtons buttons,
+           const std::function<void(QMessageBox&)>& addButtons = {}) {
   QMessageBox box(icon, QStringLiteral("Quillax!"), text, buttons, ownerForBox());
+  if (addButtons) addButtons(box);
   // A box as narrow as "Game is full" would cut its own title short.
   box.setStyleSheet(QStringLiteral("QLabel#qt_msgbox_label { min-width: 180px; }"));
   // After the modality: setting a message box's modality resets its flags.
@@ -70,6 +75,18 @@ void showErrorBox(const std::string& message) {
 }
 
 void showMessageBox(const QString& text) { runBox(QMessageBox::Information, text, QMessageBox::Ok); }
+
+bool offerAction(const QString& text, const QString& action) {
+  QAbstractButton* chosen = nullptr;
+  QAbstractButton* act = nullptr;
+  runBox(QMessageBox::Information, text, QMessageBox::NoButton, [&](QMessageBox& box) {
+    act = box.addButton(action, QMessageBox::AcceptRole);
+    box.addButton(QMessageBox::Close);
+    box.setDefaultButton(qobject_cast<QPushButton*>(act));
+    QObject::connect(&box, &QMessageBox::buttonClicked, &box, [&](QAbstractButton* b) { chosen = b; });
+  });
+  return chosen && chosen == act;
+}
 
 bool askYesNo(const QString& question) {
   return runBox(QMessageBox::Question, question, QMessageBox::Yes | QMessageBox::No) ==

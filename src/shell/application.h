@@ -22,6 +22,9 @@ void nameApplication();
 // Shows one error (the game's default error handling).
 void showErrorBox(const std::string& message);
 void showMessageBox(const QString& text);
+// Tells `text` and offers `action` beside "Close"; true when the player
+// chose the action.
+bool offerAction(const QString& text, const QString& action);
 // A Yes/No question; true for Yes.
 bool askYesNo(const QString& question);
 

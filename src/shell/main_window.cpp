@@ -56,6 +56,7 @@ Tchat::Tchat(TchatOptions options, QWidget* parent)
   if (!options_.openUrl) options_.openUrl = [](const QUrl& u) { return QDesktopServices::openUrl(u); };
   if (!options_.messageBox) options_.messageBox = showMessageBox;
   if (!options_.confirm) options_.confirm = askYesNo;
+  if (!options_.offer) options_.offer = offerAction;
   if (!options_.clockMs) options_.clockMs = monotonicMs;
 
   setObjectName("chat");
@@ -216,7 +217,19 @@ void Tchat::button_startClick() {
 
 void Tchat::connectionLost() {
   // A player who already closed the window needs no word.
-  if (isVisible()) options_.messageBox(QStringLiteral("The connection to the host was lost."));
+  if (!isVisible()) {
+    close();
+    return;
+  }
+  const QString lost = QStringLiteral("The connection to the host was lost.");
+  if (state_.matchRunning && !state_.hosting && !session_->gaveUpReconnecting()) {
+    if (options_.offer(lost, QStringLiteral("Reconnect"))) {
+      session_->reconnect(kReconnectForMs);
+      return;
+    }
+  } else {
+    options_.messageBox(lost);
+  }
   close();
 }
 

@@ -55,6 +55,9 @@ struct TchatOptions {
   // Starts a program detached (the installer, the lobby); false when it
   // could not be started. Empty starts it for real.
   std::function<bool(const QString&, const QStringList&)> startProgram;
+  // A box that tells a text and offers one action beside "Close"; true when
+  // the action was chosen. Empty shows the game's own box.
+  std::function<bool(const QString& text, const QString& action)> offer;
   // This machine's network addresses, told to a hosting player; empty reads
   // the machine's own.
   std::function<std::vector<std::string>()> interfaces;
@@ -106,7 +109,10 @@ class Tchat : public QMainWindow {
   void loadchecklist();
   // A second copy asked us to come forward.
   void bringForward();
-  // The host went away or removed us: one box, then the window closes.
+  // The host went away or removed us: one box, then the window closes. In
+  // a running match of another's host the box offers "Reconnect", which
+  // tries for as long as the host keeps a dropped player's seat.
+  static constexpr int kReconnectForMs = 120000;
   void connectionLost();
 
  signals:

@@ -90,4 +90,40 @@ TEST_F(ConnectionEnd, EveryPlayerIsToldWhenTheHostGoesAway) {
   EXPECT_EQ(bob.events, (std::vector<std::string>{"lost"}));
 }
 
+// A seated player's link drops mid-match; reconnecting takes it back to its
+// own seat, though a lower slot is free by then.
+TEST_F(ConnectionEnd, ADroppedPlayerReconnectsToItsOwnSeat) {
+  Client ann("Ann", port);
+  ASSERT_TRUE(ann.loggedIn());
+  Client bob("Bob", port);
+  ASSERT_TRUE(bob.loggedIn());
+  Client cy("Cy", port);
+  ASSERT_TRUE(cy.loggedIn());
+  ann.session->send(wire::startgame("Ann", 60, true, false));
+  ASSERT_TRUE(pumpUntil([&] { return host->state().matchRunning; }));
+  ann.session->send(wire::kickhim(1, 2));  // Bob's seat 2 is free now
+  bob.settle();
+  host->slotTable()[3].connection->Close();  // Cy's link drops
+  cy.settle();
+  EXPECT_EQ(cy.events, (std::vector<std::string>{"lost"}));
+
+  cy.session->reconnect(20000);
+  ASSERT_TRUE(pumpUntil([&] { return host->slotTable()[3].name == "Cy"; }));
+  EXPECT_EQ(cy.state.ownSlot, 3);
+  EXPECT_FALSE(host->slotTable()[2].inUse);
+  EXPECT_FALSE(cy.session->reconnecting());
+  EXPECT_EQ(cy.events, (std::vector<std::string>{"lost"}));  // told nothing more
+}
+
+TEST_F(ConnectionEnd, ReconnectingGivesUpAfterItsTimeAndTellsTheLoss) {
+  Client ann("Ann", port);
+  ASSERT_TRUE(ann.loggedIn());
+  host.reset();
+  ann.settle();
+  ann.session->reconnect(300);
+  ASSERT_TRUE(pumpUntil([&] { return ann.events.size() == 2; }, 10000));
+  EXPECT_EQ(ann.events, (std::vector<std::string>{"lost", "lost"}));
+  EXPECT_TRUE(ann.session->gaveUpReconnecting());
+}
+
 }  // namespace

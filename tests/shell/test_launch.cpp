@@ -32,6 +32,7 @@
 #include "shell/spy_list.h"
 #include "host/tserver.h"
 #include "support/fake_host.h"
+#include "support/wire_client.h"
 #include "support/pump.h"
 #include "ui/chat_view.h"
 
@@ -50,6 +51,8 @@ struct Game {
   std::vector<QString> boxes;
   std::vector<QString> questions;
   bool answer = false;  // to every Yes/No question
+  std::vector<QString> offers;  // "text / action" of every box offering an action
+  bool takeOffer = false;
   std::vector<std::string> errors;
   AppErrorHandler previous;
   std::unique_ptr<Tchat> window;
@@ -66,6 +69,10 @@ struct Game {
       return answer;
     };
     o.openUrl = [](const QUrl&) { return true; };
+    o.offer = [this](const QString& text, const QString& action) {
+      offers.push_back(text + " / " + action);
+      return takeOffer;
+    };
     o.interfaces = [] { return std::vector<std::string>{"127.0.0.1", "192.0.2.7", "fe80::2", "2001:db8::7"}; };
     window = std::make_unique<Tchat>(std::move(o));
   }
@@ -302,6 +309,32 @@ TEST(Launch, GameIsFullAndALostConnectionAreToldThenTheWindowCloses) {
     EXPECT_EQ(closed.count(), 1);
     EXPECT_EQ(j.game.boxes, (std::vector<QString>{"The connection to the host was lost."}));
   }
+}
+
+// A player whose link drops in a running match is offered "Reconnect"; it
+// takes the player back to the seat the host kept, in the same window.
+TEST(Launch, ALostConnectionInARunningMatchOffersReconnectAndTheSeatComesBack) {
+  TServer host;
+  host.listenOn("0");
+  test::WireClient ann(host.listeningPort());
+  ASSERT_TRUE(pumpUntil([&] { return ann.offeredSlot() == 1; }));
+  ann.send(wire::logininfo(1, wire::kVersion, "Ann"));
+  Game g({"Bob", "127.0.0.1", "false"}, std::to_string(host.listeningPort()));
+  g.takeOffer = true;
+  g.window->show();
+  ASSERT_TRUE(pumpUntil([&] { return host.slotTable()[2].name == "Bob"; }));
+  ann.send(wire::startgame("Ann", 60, false, false));
+  ASSERT_TRUE(pumpUntil([&] { return g.window->state().matchRunning; }));
+
+  host.slotTable()[2].connection->Close();
+  ASSERT_TRUE(pumpUntil([&] { return !g.offers.empty(); }));
+  EXPECT_EQ(g.offers, (std::vector<QString>{"The connection to the host was lost. / Reconnect"}));
+  ASSERT_TRUE(pumpUntil([&] { return host.slotTable()[2].name == "Bob"; }, 10000));
+  ASSERT_TRUE(g.waitChat("Reconnecting to the host..."));
+  EXPECT_TRUE(g.window->isVisible());
+  EXPECT_EQ(g.window->state().ownSlot, 2);
+  EXPECT_TRUE(g.boxes.empty());
+  EXPECT_TRUE(ann.waitFor("CMD_newplayerinfo+2+Bob+0"));
 }
 
 TEST(Launch, PlacementShrinksOneStepWhenItNoLongerFits) {
