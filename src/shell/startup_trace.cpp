@@ -21,9 +21,10 @@ double monotonicMs() {
 
 class FirstFrame : public QObject {
  public:
-  // A child of the application, so it goes with it if no window ever shows.
+  // A child of its context (else of the application), so it goes with it
+  // when no window ever shows, as in a test without a screen.
   FirstFrame(QObject* context, std::function<void()> work)
-      : QObject(QCoreApplication::instance()), context_(context), work_(std::move(work)) {
+      : QObject(context ? context : QCoreApplication::instance()), context_(context), work_(std::move(work)) {
     QCoreApplication::instance()->installEventFilter(this);
   }
 
