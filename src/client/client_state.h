@@ -16,7 +16,7 @@ struct ClientState {
   std::string hostAddress;  // "127.0.0.1" when this copy hosts
   int ownSlot = 0;          // 1..4 a seat, 5..9 a spectator; 0 before login
   bool loggedIn = false;    // set once the host gives us a slot; never cleared
-  bool hosting = false;
+  bool hosting = false;     // this copy runs the host
   int seatCount = 4;        // slots above this are spectators
   int activeSeat = 0;       // whose turn runs on this screen; 0 between turns
   int nextSeat = 0;         // the seat named by the last turn announcement
@@ -35,6 +35,9 @@ struct ClientState {
   int turnSound = 0;             // the own turn's sound: 0 "turn", 1 "turnnew"
 
   bool isSeat(int slot) const { return slot >= 1 && slot <= seatCount; }
+  // Whether this copy runs the match: it runs the host, or it holds slot 1
+  // of a host elsewhere (the dedicated host takes its orders from slot 1).
+  bool runsMatch() const { return hosting || (loggedIn && ownSlot == 1); }
 };
 
 }  // namespace quillax

@@ -18,6 +18,8 @@ struct SessionHooks {
   std::function<void(std::string_view fields)> justwatching;
   std::function<void(const std::string& name)> playsounds;  // event sound
   std::function<void()> loadinifile;
+  // The host gave this client its slot (state's own slot and logged-in flag).
+  std::function<void()> loggedIn;
   std::function<void(const std::string& entry)> addSpectator;
   // Removes the entry; false when it was not listed.
   std::function<bool(const std::string& entry)> removeSpectator;

@@ -229,10 +229,7 @@ void Results::winner(std::string_view fields) {
   auto* panel = board_->findChild<QWidget*>("panel_winner");
   panel->show();
   panel->raise();
-  if (st.hosting) {
-    for (const char* name : {"button_start", "button_start2"})
-      if (auto* b = board_->findChild<QWidget*>(QString::fromLatin1(name))) b->show();
-  }
+  if (st.runsMatch()) showStartButtons(true);
   if (st.isSeat(st.ownSlot) && game_.hooks.addgame)
     game_.hooks.addgame(won ? std::string("addtomine") : winners.toUtf8().toStdString());
 }
@@ -240,8 +237,16 @@ void Results::winner(std::string_view fields) {
 // ---------------------------------------------------------------------------
 // The snapshot for a player who arrives during a match
 
+void Results::showStartButtons(bool shown) {
+  for (const char* name : {"button_start", "button_start2"})
+    if (auto* b = board_->findChild<QWidget*>(QString::fromLatin1(name))) b->setVisible(shown);
+}
+
 void Results::gamestats(std::string_view fields) {
   cards_.stopClock();
+  // A player who takes slot 1 during a match was shown the start button at
+  // login; the running match's board comes first.
+  showStartButtons(false);
   game_.state.matchRunning = true;  // a snapshot comes only during a match
   wire::FieldReader r(fields);
   auto seat = r.number(), phase = r.number(), seconds = r.number();

@@ -28,6 +28,8 @@ class Results : public QObject {
  private:
   void buildRoundPanel(QWidget* board);
   void buildResultPanel(QWidget* board);
+  // The board's start button and the result panel's.
+  void showStartButtons(bool shown);
 
   GameContext& game_;
   Rack& rack_;

@@ -191,6 +191,7 @@ void ClientSession::sendloginfo(std::string_view fields) {
   state_.loggedIn = true;
   reconnecting_ = false;  // the host took us in again
   send(wire::logininfo(state_.ownSlot, wire::kVersion, state_.ownName));
+  if (hooks_.loggedIn) hooks_.loggedIn();
 }
 
 void ClientSession::newplayerinfo(std::string_view fields) {

@@ -46,6 +46,7 @@ void Tchat::buildBoard() {
   seats_->move(0, 0);
 
   auto* start = new ui::FlatButton(QStringLiteral("Start Game"), board_);
+  startButton_ = start;
   start->setObjectName("button_start");
   start->setAccent(true);
   start->setGeometry(172 + 429 / 2 - 65, 48 + 247 / 2 - 4, 130, 40);
@@ -93,6 +94,10 @@ void Tchat::buildBoard() {
   hooks.playasound = [this](std::string_view fields) { sounds_->playasound(fields); };
   hooks.justwatching = [this](std::string_view fields) { spectators_->justwatching(fields); };
   hooks.loadinifile = [this] { settings_->loadinifile(); };
+  // A copy that joined a dedicated host first holds slot 1, the hosting seat.
+  hooks.loggedIn = [this] {
+    if (!state_.hosting && state_.runsMatch()) showHostControls();
+  };
   hooks.addgame = [this](const std::string& winner) { tallylist_->addgame(winner); };
   hooks.startClick = [this] { button_startClick(); };
   hooks.watching = [this] {

@@ -151,8 +151,8 @@ void Tchat::showEvent(QShowEvent* event) {
 }
 
 void Tchat::processparams() {
-  findChild<QPushButton*>("button_start")->hide();
-  findChild<QPushButton*>("button_start2")->hide();
+  startButton_->hide();
+  board_->findChild<QPushButton*>("button_start2")->hide();
   findChild<QAction*>("StartGame1")->setEnabled(false);
 
   Launch launch = readLaunch(options_.params);
@@ -187,9 +187,7 @@ void Tchat::hostpress() {
 #endif
   state_.hosting = true;
   session_->connectTo("127.0.0.1");
-  findChild<QPushButton*>("button_start")->show();
-  findChild<QAction*>("StartGame1")->setEnabled(true);
-  spylist_->enableKick(true);
+  showHostControls();
 }
 
 void Tchat::tellJoinHint() {
@@ -201,8 +199,14 @@ void Tchat::tellJoinHint() {
 
 void Tchat::joinpress() {
   session_->connectTo(state_.hostAddress);
-  findChild<QPushButton*>("button_start")->hide();
+  startButton_->hide();
   findChild<QAction*>("StartGame1")->setEnabled(false);
+}
+
+void Tchat::showHostControls() {
+  startButton_->show();
+  findChild<QAction*>("StartGame1")->setEnabled(true);
+  spylist_->enableKick(true);
 }
 
 void Tchat::button_startClick() {

@@ -14,6 +14,8 @@
 #include "host/skill.h"
 #include "client/client_state.h"
 
+class QPushButton;
+
 namespace quillax {
 
 class ChatPane;
@@ -127,6 +129,9 @@ class Tchat : public QMainWindow {
   void buildMenus();
   void createWindows();
   void applyDefaultSize();
+  // What the player who runs the match has: the board's start button, the
+  // "Start Game" item and removal from the spy list.
+  void showHostControls();
   void systemLine(const std::string& text);
   // Prints a line to stdout when chat echo is on.
   void echo(std::string_view line) const;
@@ -138,6 +143,8 @@ class Tchat : public QMainWindow {
   TchatOptions options_;
   ClientState state_;
   QWidget* board_ = nullptr;
+  // The board's "Start Game"; the game-start window has a button_start too.
+  QPushButton* startButton_ = nullptr;
   SeatRows* seats_ = nullptr;
   ChatPane* chat_ = nullptr;
   ClientSession* session_ = nullptr;

@@ -57,13 +57,13 @@ Spectators::Spectators(ClientState& state, SeatRows& seats, Services services,
 }
 
 void Spectators::kicking(int target) {
-  if (!state_.hosting || !state_.loggedIn) return;
+  if (!state_.runsMatch()) return;
   services_.send(wire::kickhim(state_.ownSlot, target));
 }
 
 void Spectators::label_playername1ContextPopup(int seat) {
   for (const char* name : {"RemoveFromGame1", "SettoJustWatch1", "UnsetJustWatch1"})
-    popupKick_->findChild<QAction*>(name)->setEnabled(state_.hosting);
+    popupKick_->findChild<QAction*>(name)->setEnabled(state_.runsMatch());
   if (seats_.nameLabel(seat)->text() == SeatRows::kWaiting)
     popupKick_->findChild<QAction*>("RemoveFromGame1")->setEnabled(false);
   popupKick_->setProperty("tag", seats_.nameLabel(seat)->property("tag"));

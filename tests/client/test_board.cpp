@@ -356,21 +356,25 @@ TEST(Results, TheWinnerLineTheTallyAndTheStartButtons) {
     const char* what;
     int ownSlot;
     bool hosting;
+    bool startButtons;  // the player runs the match
     const char* winnerText;
     int winnerSeat;
     const char* line;
     Lines tally;
   };
   const Case cases[] = {
-      {"own win, hosting", 1, true, "Ann", 1, "You have Won the Game!", {"addtomine"}},
-      {"a tie including the player", 2, false, "Ann and Bob", 1, "Ann and Bob has Won the Game!",
-       {"Ann and Bob"}},
-      {"a spectator", 6, false, "Bob", 2, "Bob has Won the Game!", {}},
+      {"own win, hosting", 1, true, true, "Ann", 1, "You have Won the Game!", {"addtomine"}},
+      {"own win in slot 1 of a host elsewhere", 1, false, true, "Ann", 1, "You have Won the Game!",
+       {"addtomine"}},
+      {"a tie including the player", 2, false, false, "Ann and Bob", 1,
+       "Ann and Bob has Won the Game!", {"Ann and Bob"}},
+      {"a spectator", 6, false, false, "Bob", 2, "Bob has Won the Game!", {}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     Player p("x", 0);
     p.state.ownSlot = c.ownSlot;
+    p.state.loggedIn = true;
     p.state.hosting = c.hosting;
     p.seats->nameLabel(1)->setText("Ann");
     p.seats->nameLabel(2)->setText("Bob");
@@ -386,7 +390,7 @@ TEST(Results, TheWinnerLineTheTallyAndTheStartButtons) {
     EXPECT_EQ(p.text("label_endbonus1"), "5");
     EXPECT_EQ(p.text("label_endtotal1"), "45");
     EXPECT_EQ(p.text("label_endname2"), "Bob");
-    EXPECT_EQ(p.shown("button_start2"), c.hosting);
+    EXPECT_EQ(p.shown("button_start2"), c.startButtons);
     EXPECT_EQ(p.tally, c.tally);
     EXPECT_EQ(p.sounds.back(), "gameover");
   }

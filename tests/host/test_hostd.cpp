@@ -19,6 +19,7 @@
 
 #include "net/version.h"
 #include "net/wire.h"
+#include "support/host_process.h"
 #include "support/pump.h"
 #include "support/scripted_seat.h"
 #include "support/wire_client.h"
@@ -28,51 +29,17 @@ using namespace quillax::test;
 
 namespace {
 
-class HostProcess : public ::testing::Test {
+class HostProcess : public ::testing::Test, public DedicatedHost {
  protected:
-  void TearDown() override {
-    if (proc.state() != QProcess::NotRunning) {
-      proc.kill();
-      proc.waitForFinished(5000);
-    }
-  }
-
-  // Starts the host on a port the system picks and reads it from the log.
-  int start(QStringList extra = {}) {
-    proc.start(QUILLAX_HOST_BINARY, QStringList{"--port", "0", "--bot-speed", "750"} + extra);
-    if (!proc.waitForStarted(5000)) return 0;
-    QRegularExpression listening("listening on port (\\d+)");
-    int port = 0;
-    pumpUntil([&] {
-      proc.waitForReadyRead(10);
-      log += proc.readAllStandardError();
-      auto m = listening.match(QString::fromUtf8(log));
-      if (m.hasMatch()) port = m.captured(1).toInt();
-      return port != 0 || proc.state() == QProcess::NotRunning;
-    });
-    return port;
-  }
-
-  bool logShows(const QString& text) {
-    return pumpUntil([&] {
-      proc.waitForReadyRead(10);
-      log += proc.readAllStandardError();
-      return log.contains(text.toUtf8());
-    });
-  }
+  HostProcess() : DedicatedHost(QUILLAX_HOST_BINARY) {}
 
   WireClient& join(int port, const std::string& name) {
     clients.push_back(std::make_unique<WireClient>(port));
     WireClient& c = *clients.back();
-    EXPECT_TRUE(pumpUntil([&] { return c.offeredSlot() != 0; }));
-    int slot = c.offeredSlot();
-    c.send(wire::logininfo(slot, wire::kVersion, name));
-    EXPECT_TRUE(c.waitFor(wire::newplayerinfo(slot, name)));
+    EXPECT_TRUE(c.login(name));
     return c;
   }
 
-  QProcess proc;
-  QByteArray log;
   std::vector<std::unique_ptr<WireClient>> clients;
 };
 

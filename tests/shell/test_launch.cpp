@@ -1,11 +1,15 @@
 // Start-up: the launch modes, hosting and joining, the start request, the
-// window's end, and the single-instance guard, in process and with two real
-// copies of the game.
+// window's end, and the single-instance guard, in process, with two real
+// copies of the game, and with the game joining the dedicated host.
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QContextMenuEvent>
 #include <QDialog>
 #include <QFileInfo>
+#include <QLabel>
+#include <QMenu>
+#include <QMouseEvent>
 #include <QListWidget>
 #include <QProcess>
 #include <QPushButton>
@@ -32,12 +36,15 @@
 #include "shell/spy_list.h"
 #include "host/tserver.h"
 #include "support/fake_host.h"
-#include "support/wire_client.h"
+#include "support/host_process.h"
 #include "support/pump.h"
+#include "support/wire_client.h"
 #include "ui/chat_view.h"
 
 using namespace quillax;
+using quillax::test::DedicatedHost;
 using quillax::test::FakeHost;
+using quillax::test::WireClient;
 using quillax::test::freeLoopbackPort;
 using quillax::test::pumpFor;
 using quillax::test::pumpUntil;
@@ -82,7 +89,10 @@ struct Game {
   }
   QString chat() const { return window->chat().view()->document()->toPlainText(); }
   bool waitChat(const QString& line) { return pumpUntil([&] { return chat().contains(line); }); }
-  QPushButton* startButton() const { return window->findChild<QPushButton*>("button_start"); }
+  // The board's start button; the game-start window has its own button_start.
+  QPushButton* startButton() const {
+    return window->findChild<QWidget*>("panel_board")->findChild<QPushButton*>("button_start");
+  }
   QAction* startItem() const { return window->findChild<QAction*>("StartGame1"); }
 };
 
@@ -380,6 +390,72 @@ TEST(Launch, WindowsInTheirOrderAndTheMenuItemsThatShowThem) {
     for (QObject* child : g.window->children())
       if (auto* w = qobject_cast<QDialog*>(child)) w->hide();
   }
+}
+
+// quillax-host in its own process, and this game joining it first: slot 1
+// runs the match from the game as the hosting copy would.
+TEST(DedicatedHost, TheGameInSlotOneStartsTheMatchAndRemovesPlayers) {
+  DedicatedHost hostd(QStringLiteral(QUILLAX_HOST_BINARY));
+  int port = hostd.start();
+  ASSERT_NE(port, 0) << hostd.log.toStdString();
+  Game g({"Ann", "127.0.0.1", "false"}, std::to_string(port));
+  g.window->show();
+  ASSERT_TRUE(g.waitChat("You are Connected.")) << g.chat().toStdString();
+  EXPECT_EQ(g.window->state().ownSlot, 1);
+  EXPECT_FALSE(g.window->state().hosting);
+  EXPECT_TRUE(g.startButton()->isVisible());
+  EXPECT_TRUE(g.startItem()->isEnabled());
+  Tspylist& spies = g.window->spylist();
+  EXPECT_TRUE(spies.kickItem()->isEnabled());
+
+  // Three take the other seats; the fifth to come watches from slot 5.
+  std::vector<std::unique_ptr<WireClient>> others;
+  for (const char* name : {"Bob", "Cy", "Di", "Eve"}) {
+    others.push_back(std::make_unique<WireClient>(port));
+    ASSERT_TRUE(others.back()->login(name)) << name;
+  }
+  ASSERT_TRUE(g.waitChat("Eve is spying.")) << g.chat().toStdString();
+
+  // The board's button opens the game-start window, whose button starts.
+  g.startButton()->click();
+  Tgamestart& start = g.window->gamestart();
+  ASSERT_TRUE(start.isVisible());
+  start.findChild<QPushButton*>("button_start")->click();
+  EXPECT_TRUE(g.waitChat("You have started a game.")) << g.chat().toStdString();
+  EXPECT_TRUE(others[0]->waitFor(
+      wire::startgame("Ann", start.creationTime()->value(), true, false)));
+  EXPECT_FALSE(g.startButton()->isVisible());
+
+  // The seat menu on Di's name: every moderation item, and Di is removed.
+  QLabel* di = g.window->seats().nameLabel(4);
+  ASSERT_EQ(di->text(), "Di");
+  QContextMenuEvent rightClick(QContextMenuEvent::Mouse, QPoint(5, 5),
+                               di->mapToGlobal(QPoint(5, 5)));
+  QApplication::sendEvent(di, &rightClick);
+  QMenu* seatMenu = g.window->findChild<QMenu*>("popup_kick");
+  ASSERT_TRUE(pumpUntil([&] { return seatMenu->isVisible(); }));
+  for (QAction* item : seatMenu->actions())
+    EXPECT_TRUE(item->isEnabled()) << item->text().toStdString();
+  seatMenu->findChild<QAction*>("RemoveFromGame1")->trigger();
+  seatMenu->hide();
+  EXPECT_TRUE(others[2]->waitClosed());
+  EXPECT_TRUE(g.waitChat("Di disconnected.")) << g.chat().toStdString();
+
+  // The spy list: the pointer over Eve's entry, then "Remove From Game".
+  spies.show();
+  QListWidget* list = spies.list();
+  ASSERT_EQ(list->count(), 1);
+  ASSERT_EQ(list->item(0)->text(), "5: Eve");
+  QPoint over = list->visualItemRect(list->item(0)).center();
+  QMouseEvent move(QEvent::MouseMove, over, list->viewport()->mapToGlobal(over), Qt::NoButton,
+                   Qt::NoButton, Qt::NoModifier);
+  QApplication::sendEvent(list->viewport(), &move);
+  spies.kickItem()->trigger();
+  EXPECT_TRUE(others[3]->waitClosed());
+  EXPECT_TRUE(g.waitChat("Eve has left.")) << g.chat().toStdString();
+  EXPECT_EQ(list->count(), 0);
+  EXPECT_TRUE(hostd.logShows("departed slot 5: Eve")) << hostd.log.toStdString();
+  EXPECT_TRUE(g.errors.empty());
 }
 
 TEST(InstanceGuard, SecondClaimRaisesTheFirst) {

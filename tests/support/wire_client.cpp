@@ -29,6 +29,12 @@ void WireClient::send(std::string_view text) { sock_->Send(wire::frame(text)); }
 void WireClient::sendRaw(std::string_view bytes) { sock_->Send(bytes); }
 void WireClient::close() { sock_->Close(); }
 
+bool WireClient::login(const std::string& name) {
+  if (!pumpUntil([&] { return offeredSlot_ != 0; })) return false;
+  send(wire::logininfo(offeredSlot_, wire::kVersion, name));
+  return waitFor(wire::newplayerinfo(offeredSlot_, name));
+}
+
 std::vector<std::string> WireClient::withCommand(std::string_view command) const {
   std::vector<std::string> out;
   for (const auto& m : received_) {

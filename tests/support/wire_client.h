@@ -37,6 +37,9 @@ class WireClient {
   // The slot the host offered in "CMD_sendlogininfo", 0 before any offer.
   int offeredSlot() const { return offeredSlot_; }
 
+  // Waits for the slot offer, logs in as `name` and waits for the own
+  // arrival; false when either did not come.
+  bool login(const std::string& name);
   // Pumps the event loop until a message equal to `message` arrives.
   bool waitFor(std::string_view message, int timeoutMs = 5000);
   // Pumps until `n` messages of `command` have arrived.
