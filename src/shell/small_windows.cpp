@@ -38,22 +38,6 @@ TiledDialog::TiledDialog(const QString& caption, const QString& title, QSize siz
   connect(done, &QPushButton::clicked, this, &QDialog::close);
 }
 
-QLabel* TiledDialog::addNote(const QString& text) {
-  auto* v = qobject_cast<QVBoxLayout*>(body_->layout());
-  if (!v) {
-    v = new QVBoxLayout(body_);
-    v->setContentsMargins(0, 0, 0, 0);
-    v->addStretch();
-  }
-  auto* l = new QLabel(text, body_);
-  l->setWordWrap(true);
-  QPalette pal = l->palette();
-  pal.setColor(QPalette::WindowText, ui::kInk);
-  l->setPalette(pal);
-  v->insertWidget(v->count() - 1, l);  // above the stretch
-  return l;
-}
-
 QPushButton* TiledDialog::setFootButton(const QString& name, const QString& text,
                                         std::function<void()> action) {
   auto* button = findChild<QPushButton*>("button_done");

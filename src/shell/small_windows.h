@@ -20,7 +20,6 @@ class TiledDialog : public QDialog {
   TiledDialog(const QString& caption, const QString& title, QSize size, QWidget* parent);
   QWidget* body() const { return body_; }
   // Adds a paragraph of text to the body, below what is there.
-  QLabel* addNote(const QString& text);
   // Makes the foot button do `action` instead of closing, under `text`.
   QPushButton* setFootButton(const QString& name, const QString& text,
                              std::function<void()> action);

@@ -275,7 +275,8 @@ TEST(Sounds, OnlyASeatedPlayerSendsAPhraseSound) {
     QAction* item = menu->findChild<QAction*>(k.item ? QStringLiteral("wave%1").arg(k.item)
                                                      : QStringLiteral("Cancel1"));
     item->trigger();
-    EXPECT_EQ(j.host.waitForMessage("CMD_playasound+2+wave6+", 300), k.sent) << k.slot;
+    const std::string sound = "CMD_playasound+" + std::to_string(k.slot) + "+wave6+";
+    EXPECT_EQ(j.host.waitForMessage(sound, 300), k.sent) << k.slot;
     if (!k.sent) EXPECT_TRUE(j.host.received().size() == 1) << k.slot;  // the login only
   }
 }
