@@ -31,6 +31,7 @@ const char* const kPhraseCaptions[Sounds::kPhraseSounds] = {
 class Silence : public SoundOutput {
  public:
   void play(const QString&) override {}
+  QString backEnd() const override { return QStringLiteral("silent"); }
 };
 
 // Stands in for the speakers module until it is loaded: after the first
@@ -58,6 +59,8 @@ class Speakers : public SoundOutput {
     pending_ = name;
     load();
   }
+
+  QString backEnd() const override { return output_ ? output_->backEnd() : QStringLiteral("loading"); }
 
  private:
   using Make = SoundOutput* (*)();

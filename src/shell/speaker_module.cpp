@@ -25,6 +25,8 @@ class SpeakerOutput : public quillax::SoundOutput {
     if (!silent_) effectFor(QStringLiteral("entered"));
   }
 
+  QString backEnd() const override { return silent_ ? QStringLiteral("no device") : QStringLiteral("speakers"); }
+
   void play(const QString& name) override {
     if (silent_) return;
     if (!QFile::exists(QStringLiteral(":/sounds/%1.wav").arg(name))) {

@@ -316,15 +316,28 @@ TEST(Sounds, MenuCaptionsAndEveryRecordingIsBuiltIn) {
 TEST(Sounds, SpeakersWithoutADeviceOrModuleStaySilentAndNeverFail) {
   // Sounds asked for while the module loads wait for it; one that is missing
   // leaves the speakers silent. Ending while it loads is safe too.
-  for (const char* module : {QUILLAX_SPEAKERS_PATH, "/nonexistent/quillax_speakers.so"}) {
-    for (int wait : {50, 0}) {
-      auto speakers = makeSpeakerOutput(QString::fromLatin1(module));
+  std::vector<std::string> errors;
+  AppErrorHandler previous = setAppErrorHandler([&](const std::string& m) { errors.push_back(m); });
+  struct Case {
+    const char* module;
+    QStringList backEnds;  // once loaded: with or without an audio device here
+  };
+  for (const Case& c : {Case{QUILLAX_SPEAKERS_PATH, {"speakers", "no device"}},
+                        Case{"/nonexistent/quillax_speakers.so", {"silent"}}}) {
+    for (int wait : {5000, 0}) {
+      auto speakers = makeSpeakerOutput(QString::fromLatin1(c.module));
+      EXPECT_EQ(speakers->backEnd(), "loading");  // nothing before the first frame or sound
       speakers->play("dice");
       speakers->play("gameover");  // cuts the first
       speakers->play("nosuchsound");
-      test::pumpFor(wait);
+      if (wait == 0) continue;  // ending while it loads is safe
+      EXPECT_TRUE(test::pumpUntil([&] { return speakers->backEnd() != "loading"; }, wait)) << c.module;
+      EXPECT_TRUE(c.backEnds.contains(speakers->backEnd())) << c.module << ": " << speakers->backEnd().toStdString();
+      speakers->play("wave6");  // plays (or not) straight away, without a word
     }
   }
+  setAppErrorHandler(previous);
+  EXPECT_TRUE(errors.empty()) << (errors.empty() ? std::string() : errors.front());
 }
 
 TEST(StartUp, WorkAfterTheFirstFrameRunsOnceWhenAWindowIsExposed) {
