@@ -4,6 +4,7 @@
 #include <fcntl.h>
 #include <netdb.h>
 #include <netinet/in.h>
+#include <netinet/tcp.h>
 #include <sys/socket.h>
 
 #include <cstdint>
@@ -24,6 +25,13 @@ void fire(const Fn& handler, Args... args) {
 
 inline bool startsWithDigit(const std::string& s) {
   return !s.empty() && s[0] >= '0' && s[0] <= '9';
+}
+
+// Small writes go out at once instead of waiting for an acknowledgement.
+inline void applyNoDelay(int fd, bool on) {
+  if (!on) return;
+  int one = 1;
+  setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &one, sizeof one);
 }
 
 inline void setNonBlocking(int fd, bool on) {
