@@ -188,8 +188,9 @@ void TServer::connectionClosed(int n) {
 
 bool TServer::seatsDeserted() const {
   // A held seat's player may yet come back.
+  if (heldSeats() != 0) return false;
   for (int seat = 1; seat <= kSeatCount; ++seat)
-    if (slots_[seat].inUse || (heldSeats() & (1u << seat))) return false;
+    if (slots_[seat].inUse) return false;
   return true;
 }
 
